@@ -12,7 +12,8 @@ namespace ferulo::app {
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0)
+        return std::nullopt;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -23,12 +24,14 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0) {
             ::close(fd);
             return std::nullopt;
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         data.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
@@ -42,15 +45,18 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
         tmp = path + ".tmp" + std::to_string(rd() % 1000000);
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) return false;
+        if (fd < 0 && errno != EEXIST)
+            return false;
     }
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     const char* p = bytes.data();
     size_t left = bytes.size();
     bool ok = true;
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0) {
             ok = false;
             break;
@@ -60,7 +66,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
     }
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) return true;
+    if (ok && std::rename(tmp.c_str(), path.c_str()) == 0)
+        return true;
     ::unlink(tmp.c_str());
     return false;
 }
@@ -70,7 +77,9 @@ bool IsRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool RemoveFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
 
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
@@ -79,7 +88,8 @@ std::vector<std::string> SplitLines(std::string_view text) {
         size_t end = text.find('\n', start);
         size_t next = end == std::string_view::npos ? text.size() : end + 1;
         size_t stop = end == std::string_view::npos ? text.size() : end;
-        if (stop > start && text[stop - 1] == '\r' && end != std::string_view::npos) --stop;
+        if (stop > start && text[stop - 1] == '\r' && end != std::string_view::npos)
+            --stop;
         lines.emplace_back(text.substr(start, stop - start));
         start = next;
     }

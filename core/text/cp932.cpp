@@ -10,7 +10,9 @@
 namespace ferulo::text {
 namespace {
 
-bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool IsLeadByte(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 // Converts one short sequence with iconv; empty result means "no mapping".
 std::string IconvOne(iconv_t cd, std::string_view in) {
@@ -30,15 +32,16 @@ std::string IconvOne(iconv_t cd, std::string_view in) {
 
 // Both directions built once from glibc's CP932 tables, so that conversion is a table lookup.
 struct Tables {
-    std::array<char32_t, 256> single{};                // 0 = not a character
+    std::array<char32_t, 256> single{};  // 0 = not a character
     std::vector<char32_t> dbcs = std::vector<char32_t>(65536, 0);
-    std::unordered_map<char32_t, uint16_t> encode;     // values < 0x100 are single bytes
+    std::unordered_map<char32_t, uint16_t> encode;  // values < 0x100 are single bytes
     iconv_t toCp932 = reinterpret_cast<iconv_t>(-1);
 
     Tables() {
         iconv_t fromCp932 = iconv_open("UTF-8", "CP932");
         toCp932 = iconv_open("CP932", "UTF-8");
-        if (fromCp932 == reinterpret_cast<iconv_t>(-1) || toCp932 == reinterpret_cast<iconv_t>(-1)) {
+        if (fromCp932 == reinterpret_cast<iconv_t>(-1) ||
+            toCp932 == reinterpret_cast<iconv_t>(-1)) {
             for (char32_t b = 0; b < 0x80; ++b) {
                 single[b] = b;
                 encode[b] = static_cast<uint16_t>(b);
@@ -47,19 +50,22 @@ struct Tables {
         }
         auto decodeOne = [&](std::string_view in) -> char32_t {
             std::string u = IconvOne(fromCp932, in);
-            if (u.empty()) return 0;
+            if (u.empty())
+                return 0;
             size_t pos = 0;
             char32_t cp = NextCodePoint(u, pos);
             return pos == u.size() ? cp : 0;
         };
         for (int b = 0; b < 256; ++b) {
-            if (IsLeadByte(static_cast<unsigned char>(b))) continue;
+            if (IsLeadByte(static_cast<unsigned char>(b)))
+                continue;
             char c = static_cast<char>(b);
             single[b] = b == 0 ? 0 : decodeOne(std::string_view(&c, 1));
         }
         single[0] = 0;
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!IsLeadByte(static_cast<unsigned char>(lead))) continue;
+            if (!IsLeadByte(static_cast<unsigned char>(lead)))
+                continue;
             for (int trail = 0x40; trail <= 0xFC; ++trail) {
                 char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
                 dbcs[(lead << 8) | trail] = decodeOne(std::string_view(pair, 2));
@@ -69,7 +75,8 @@ struct Tables {
         // The encode direction asks iconv again, so that characters with several codes get the
         // canonical one.
         auto addEncoding = [&](char32_t cp) {
-            if (cp == 0 || encode.count(cp)) return;
+            if (cp == 0 || encode.count(cp))
+                return;
             std::string u;
             AppendUtf8(u, cp);
             std::string bytes = IconvOne(toCp932, u);
@@ -80,20 +87,27 @@ struct Tables {
                                                    static_cast<unsigned char>(bytes[1]));
             }
         };
-        for (char32_t cp : single) addEncoding(cp);
-        for (char32_t cp : dbcs) addEncoding(cp);
+        for (char32_t cp : single)
+            addEncoding(cp);
+        for (char32_t cp : dbcs)
+            addEncoding(cp);
     }
 
     // Characters outside the tables that iconv still maps (rare compatibility mappings).
     std::optional<uint16_t> Encode(char32_t cp) const {
-        if (cp == 0) return 0;
+        if (cp == 0)
+            return 0;
         auto it = encode.find(cp);
-        if (it != encode.end()) return it->second;
-        if (toCp932 == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+        if (it != encode.end())
+            return it->second;
+        if (toCp932 == reinterpret_cast<iconv_t>(-1))
+            return std::nullopt;
         std::string u;
         AppendUtf8(u, cp);
         std::string bytes = IconvOne(toCp932, u);
-        if (bytes.size() == 1) return static_cast<unsigned char>(bytes[0]);
+        // Best-fit mappings onto ASCII ("¥" to "\\", "‾" to "~") would change the character.
+        if (bytes.size() == 1)
+            return std::nullopt;
         if (bytes.size() == 2) {
             return static_cast<uint16_t>((static_cast<unsigned char>(bytes[0]) << 8) |
                                          static_cast<unsigned char>(bytes[1]));
@@ -125,7 +139,7 @@ char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
         ++pos;
         return b0;
     }
-    int len = b0 >= 0xF0 && b0 <= 0xF4 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 && b0 < 0xE0 ? 2 : 0;
+    int len = b0 >= 0xF5 ? 0 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 ? 2 : 0;
     if (len == 0 || pos + len > s.size()) {
         ++pos;
         return 0xFFFD;
@@ -224,22 +238,27 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
         ok = false;
         return std::string();
     });
-    if (!ok) return std::nullopt;
+    if (!ok)
+        return std::nullopt;
     return out;
 }
 
 namespace {
 std::size_t Cp932Width(char32_t cp) {
-    if (cp < 0x80) return 1;
-    if (cp >= 0xFF61 && cp <= 0xFF9F) return 1;  // half-width katakana
-    if (cp >= kRawByteBase && cp <= kRawByteBase + 0xFF) return 1;
+    if (cp < 0x80)
+        return 1;
+    if (cp >= 0xFF61 && cp <= 0xFF9F)
+        return 1;  // half-width katakana
+    if (cp >= kRawByteBase && cp <= kRawByteBase + 0xFF)
+        return 1;
     return 2;
 }
 }  // namespace
 
 std::size_t Cp932Length(std::string_view utf8) {
     std::size_t n = 0;
-    for (size_t pos = 0; pos < utf8.size();) n += Cp932Width(NextCodePoint(utf8, pos));
+    for (size_t pos = 0; pos < utf8.size();)
+        n += Cp932Width(NextCodePoint(utf8, pos));
     return n;
 }
 
@@ -249,7 +268,8 @@ std::string_view Cp932Prefix(std::string_view utf8, std::size_t maxBytes) {
     while (pos < utf8.size()) {
         size_t next = pos;
         n += Cp932Width(NextCodePoint(utf8, next));
-        if (n > maxBytes) break;
+        if (n > maxBytes)
+            break;
         pos = next;
     }
     return utf8.substr(0, pos);
@@ -275,7 +295,8 @@ std::string DecodeTextFile(std::string_view bytes) {
 }
 
 std::string EncodeTextFile(std::string_view utf8) {
-    if (auto cp932 = Utf8ToCp932(utf8)) return *cp932;
+    if (auto cp932 = Utf8ToCp932(utf8))
+        return *cp932;
     std::string out = "\xEF\xBB\xBF";
     for (size_t pos = 0; pos < utf8.size();) {
         size_t start = pos;

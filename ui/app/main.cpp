@@ -1,1 +1,6 @@
-int main() { return 0; }
+#include "ui/app/ferulo_app.h"
+
+int main(int argc, char** argv) {
+    ferulo::ui::CFeruloApp app;
+    return app.run(argc, argv);
+}

@@ -1,0 +1,42 @@
+// The browsing history: every completed top-level page load, kept in History.sqlite in the profile.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace ferulo::app {
+
+inline constexpr const char* kHistoryFile = "History.sqlite";
+
+struct Visit {
+    std::string url;
+    std::string title;
+    int64_t visitedAt = 0;  // seconds since the epoch
+};
+
+class HistoryStore {
+public:
+    HistoryStore() = default;
+    ~HistoryStore();
+    HistoryStore(const HistoryStore&) = delete;
+    HistoryStore& operator=(const HistoryStore&) = delete;
+
+    // Opens or creates the store; false when the file cannot be used (then every call does
+    // nothing).
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+
+    bool RecordVisit(const std::string& url, const std::string& title, int64_t visitedAt);
+    bool Clear();
+    // Newest first.
+    std::vector<Visit> RecentVisits(int limit) const;
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace ferulo::app

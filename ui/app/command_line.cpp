@@ -1,0 +1,40 @@
+#include "ui/app/command_line.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace ferulo::ui {
+
+CommandLine ParseCommandLine(const QStringList& argv) {
+    CommandLine result;
+    for (int i = 1; i < argv.size(); ++i) {
+        const QString& arg = argv[i];
+        if (arg == QLatin1String("--webEngineArgs"))
+            break;
+        if (arg == QLatin1String("--profile")) {
+            if (i + 1 < argv.size())
+                result.profileOption = argv[++i];
+        } else if (arg.startsWith(QLatin1String("--profile="))) {
+            result.profileOption = arg.mid(10);
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            continue;  // an option of a later version; not a URL
+        } else {
+            result.arguments.append(arg);
+        }
+    }
+    return result;
+}
+
+QString ArgumentToUrl(const QString& argument, const QString& workingDir) {
+    QString path = argument;
+    path.remove(QLatin1Char('"'));
+    if (path.isEmpty())
+        return argument;
+    const QFileInfo info(QDir(workingDir), path);
+    if (!info.exists())
+        return argument;
+    return QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded);
+}
+
+}  // namespace ferulo::ui

@@ -1,0 +1,21 @@
+// Ferulo's own command line: `ferulo [--profile DIR] [URL or file path ...]`. Engine options
+// follow --webEngineArgs and are left to the engine.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace ferulo::ui {
+
+struct CommandLine {
+    QString profileOption;
+    QStringList arguments;  // one URL or path each, as given
+};
+
+CommandLine ParseCommandLine(const QStringList& argv);
+
+// A path to an existing file becomes a file URL (relative to workingDir); anything else is
+// returned unchanged.
+QString ArgumentToUrl(const QString& argument, const QString& workingDir);
+
+}  // namespace ferulo::ui

@@ -1,0 +1,23 @@
+// SIGTERM, SIGINT and SIGHUP end Ferulo the orderly way, as closing the window does.
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace ferulo::ui {
+
+class ExitSignals : public QObject {
+    Q_OBJECT
+public:
+    explicit ExitSignals(QObject* parent = nullptr);
+    ~ExitSignals() override;
+
+signals:
+    void exitRequested();
+
+private:
+    QSocketNotifier* notifier_ = nullptr;
+};
+
+}  // namespace ferulo::ui

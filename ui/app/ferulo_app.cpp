@@ -1,0 +1,280 @@
+#include "ui/app/ferulo_app.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTranslator>
+
+#include "core/app/file_io.h"
+#include "core/app/session_files.h"
+#include "core/app/startup.h"
+#include "core/frame/tab_activation.h"
+#include "ui/app/command_line.h"
+#include "ui/app/exit_signals.h"
+#include "ui/app/profile_folder.h"
+#include "ui/app/progress_box.h"
+#include "ui/app/rendering.h"
+#include "ui/app/single_instance.h"
+#include "ui/frame/main_frame.h"
+#include "ui/tab/browser_engine_profile.h"
+#include "ui/tab/child_frame.h"
+
+namespace ferulo::ui {
+
+namespace {
+CFeruloApp* g_app = nullptr;
+const QString kTitle = QStringLiteral("Ferulo");
+constexpr int kAutosaveMs = 300000;
+
+void DropMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+int AutosaveInterval() {
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("FERULO_AUTOSAVE_MS", &ok);
+    return ok && ms > 0 ? ms : kAutosaveMs;
+}
+
+QStringList ToQStringList(const std::vector<std::string>& list) {
+    QStringList result;
+    for (const std::string& s : list)
+        result.append(QString::fromStdString(s));
+    return result;
+}
+}  // namespace
+
+CFeruloApp::CFeruloApp() {
+    g_app = this;
+}
+
+CFeruloApp::~CFeruloApp() {
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+CFeruloApp* CFeruloApp::instance() {
+    return g_app;
+}
+
+QString CFeruloApp::profileFile(const QString& name) const {
+    return profileDir_ + QLatin1Char('/') + name;
+}
+
+std::string CFeruloApp::path(const char* fileName) const {
+    return profileFile(QString::fromUtf8(fileName)).toStdString();
+}
+
+int CFeruloApp::run(int& argc, char** argv) {
+    EngineProfile::PrepareProcess(PreferSoftwareRendering());
+    QApplication application(argc, argv);
+    if (qEnvironmentVariableIsEmpty("FERULO_DEBUG"))
+        qInstallMessageHandler(DropMessages);
+    QApplication::setApplicationName(kTitle);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QTranslator qtTranslation;
+    if (qtTranslation.load(QStringLiteral("qt_ja"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtTranslation);
+    }
+
+    const CommandLine commandLine = ParseCommandLine(QApplication::arguments());
+    executableDir_ = QApplication::applicationDirPath();
+    profileDir_ = ResolveProfileFolder(commandLine.profileOption, executableDir_);
+    PrepareProfileFolder(profileDir_, DeliveredDataFolder(executableDir_));
+    iniPath_ = profileFile(kTitle + QStringLiteral(".ini"));
+    app::LoadSettings(settings_, iniPath_.toStdString());
+
+    QStringList arguments;
+    for (const QString& arg : commandLine.arguments) {
+        arguments.append(ArgumentToUrl(arg, QDir::currentPath()));
+    }
+
+    instance_ = new SingleInstance(profileDir_, this);
+    if (settings_.bDoubleInstance == 0) {
+        QStringList handed;
+        for (const QString& arg : arguments) {
+            if (!QString(arg).remove(QLatin1Char('"')).isEmpty())
+                handed.append(arg);
+        }
+        if (instance_->handOff(handed))
+            return 0;
+    }
+    instance_->listen();
+    connect(instance_, &SingleInstance::argumentsReceived, this, &CFeruloApp::receiveHandOff);
+
+    if (!initInstance(arguments))
+        return 1;
+    ExitSignals exitSignals;
+    connect(&exitSignals, &ExitSignals::exitRequested, this, [this] {
+        if (mainFrame_)
+            mainFrame_->close();
+    });
+    connect(&application, &QGuiApplication::commitDataRequest, this, [this] {
+        // The desktop session is ending: keep the settings, as an orderly exit would.
+        if (!exitCleanupDone_)
+            app::SaveSettings(settings_, iniPath_.toStdString());
+        app::RemoveFile(path(app::kExceptionFile));
+    });
+
+    const int code = QApplication::exec();
+    destroyMainWindow();
+    exitInstance();
+    return code;
+}
+
+bool CFeruloApp::initInstance(const QStringList& arguments) {
+    EngineProfile::Init(profileFile(QStringLiteral("Engine")));
+    app::ApplyUserAgentFallback(settings_, EngineProfile::DefaultUserAgent().toStdString());
+    EngineProfile::SetUserAgent(QString::fromStdString(settings_.strUserAgent));
+    EngineProfile::SetHomePage(QString::fromStdString(settings_.strHomePage));
+    EngineProfile::SetHomePageStore([this](const QString& url) {
+        settings_.strHomePage = url.toStdString();
+        app::SaveSingleKey(iniPath_.toStdString(), "InternetOption", "StartPage",
+                           settings_.strHomePage);
+    });
+
+    const std::string historyPath = path(app::kHistoryFile);
+    if (!history_.Open(historyPath) && app::IsRegularFile(historyPath)) {
+        // A damaged store is set aside rather than losing history for good.
+        QFile::rename(QString::fromStdString(historyPath),
+                      QString::fromStdString(historyPath) + QStringLiteral(".broken"));
+        history_.Open(historyPath);
+    }
+
+    mainFrame_ = new CMainFrame(settings_);
+    mainFrame_->onClosing = [this] { beginShutdown(); };
+    connect(mainFrame_, &CMainFrame::pageLoaded, this,
+            [this](const QString& url, const QString& title) {
+                if (url.isEmpty() || url.startsWith(QLatin1String("about:")))
+                    return;
+                history_.RecordVisit(url.toStdString(), title.toStdString(),
+                                     QDateTime::currentSecsSinceEpoch());
+            });
+    autosave_ = new QTimer(this);
+    autosave_->setInterval(AutosaveInterval());
+    connect(autosave_, &QTimer::timeout, this, &CFeruloApp::writeAutosave);
+    autosave_->start();
+
+    showProgress(kTitle + QStringLiteral("起動中・・・"), mainFrame_);
+    openStartPages(arguments);
+    mainFrame_->show();
+    hideProgress();
+    return true;
+}
+
+void CFeruloApp::openStartPages(const QStringList& arguments) {
+    if (!arguments.isEmpty()) {
+        std::vector<std::string> args;
+        for (const QString& a : arguments)
+            args.push_back(a.toStdString());
+        openUrls(ToQStringList(app::CommandLineUrls(args)));
+        return;
+    }
+    const bool recovery = app::IsRegularFile(path(app::kExceptionFile));
+    switch (app::ChooseStartBranch(false, recovery, settings_.bDoubleInstance != 0)) {
+        case app::StartBranch::AskRecovery: {
+            const auto answer = QMessageBox::question(
+                nullptr, kTitle,
+                QStringLiteral("前回表示ウインドウの復元を行いますか？\n"
+                               "前回正常に終了されていない可能性があります。"),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+            if (answer == QMessageBox::Yes) {
+                openUrls(ToQStringList(app::ReadUrlList(path(app::kExceptionFile))));
+            }
+            break;
+        }
+        case app::StartBranch::ApplyStartMode:
+        case app::StartBranch::OpenCommandLine:
+            onFileNew();
+            break;
+    }
+}
+
+void CFeruloApp::onFileNew() {
+    openUrls(ToQStringList(app::StartModeUrls(settings_.InitMode, profileDir_.toStdString())));
+}
+
+void CFeruloApp::openUrls(const QStringList& urls) {
+    for (const QString& url : urls)
+        mainFrame_->OpenUrlInNewTab(url, frame::kOpenLink);
+}
+
+void CFeruloApp::receiveHandOff(const QStringList& arguments) {
+    if (!mainFrame_)
+        return;
+    if (mainFrame_->isMinimized())
+        mainFrame_->showNormal();
+    mainFrame_->show();
+    mainFrame_->raise();
+    mainFrame_->activateWindow();
+    for (const QString& arg : arguments) {
+        mainFrame_->OpenUrlInNewTab(QString::fromStdString(app::HandOffText(arg.toStdString())),
+                                    frame::kOpenLink);
+    }
+}
+
+void CFeruloApp::writeAutosave() {
+    if (!mainFrame_)
+        return;
+    std::vector<std::string> urls;
+    for (const QString& url : mainFrame_->tabUrls())
+        urls.push_back(url.toStdString());
+    app::WriteUrlList(path(app::kExceptionFile), urls);
+}
+
+void CFeruloApp::beginShutdown() {
+    showProgress(kTitle + QStringLiteral("終了処理中・・・"), nullptr);
+    mainFrame_->hide();
+    if (mainFrame_->activeTab()) {
+        std::vector<std::string> urls;
+        for (const QString& url : mainFrame_->tabUrls())
+            urls.push_back(url.toStdString());
+        app::WriteUrlList(path(app::kWindowCloseFile), urls);
+    }
+    mainFrame_->closeAllTabs();
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void CFeruloApp::destroyMainWindow() {
+    if (!mainFrame_)
+        return;
+    autosave_->stop();
+    app::RemoveFile(path(app::kExceptionFile));
+    delete mainFrame_;  // every page goes with it, before the engine's profile
+    mainFrame_ = nullptr;
+    if (settings_.bDelCache)
+        EngineProfile::ClearHttpCache();
+    if (settings_.bDelCookie)
+        EngineProfile::DeleteAllCookies();
+    if (settings_.bDelHistory) {
+        history_.Clear();
+        EngineProfile::ClearVisitedLinks();
+    }
+}
+
+void CFeruloApp::exitInstance() {
+    app::SaveSettings(settings_, iniPath_.toStdString());
+    exitCleanupDone_ = true;
+    app::RemoveFile(path(app::kExceptionFile));
+    history_.Close();
+    EngineProfile::Shutdown();
+    EngineProfile::RemoveStoredData(profileFile(QStringLiteral("Engine")), settings_.bDelCache,
+                                    settings_.bDelCookie, settings_.bDelHistory);
+    hideProgress();
+}
+
+void CFeruloApp::showProgress(const QString& text, QWidget* parent) {
+    hideProgress();
+    progress_ = new ProgressBox(profileDir_, text, parent);
+    progress_->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void CFeruloApp::hideProgress() {
+    delete progress_.data();
+}
+
+}  // namespace ferulo::ui

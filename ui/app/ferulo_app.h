@@ -1,0 +1,62 @@
+// The application object: start-up, the hand-off from later starts, autosave and the orderly exit.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "core/app/app_settings.h"
+#include "core/app/history_store.h"
+
+class QTimer;
+
+namespace ferulo::ui {
+
+class CMainFrame;
+class ProgressBox;
+class SingleInstance;
+
+class CFeruloApp : public QObject {
+    Q_OBJECT
+public:
+    CFeruloApp();
+    ~CFeruloApp() override;
+
+    // The whole run: returns the process exit code.
+    int run(int& argc, char** argv);
+
+    static CFeruloApp* instance();
+    app::AppSettings& settings() { return settings_; }
+    QString profileDir() const { return profileDir_; }
+    QString profileFile(const QString& name) const;
+    CMainFrame* mainFrame() const { return mainFrame_; }
+
+private:
+    bool initInstance(const QStringList& arguments);
+    void openStartPages(const QStringList& arguments);
+    void onFileNew();
+    void openUrls(const QStringList& urls);
+    void receiveHandOff(const QStringList& arguments);
+    void writeAutosave();
+    void beginShutdown();
+    void destroyMainWindow();
+    void exitInstance();
+    void showProgress(const QString& text, QWidget* parent);
+    void hideProgress();
+    std::string path(const char* fileName) const;
+
+    app::AppSettings settings_;
+    app::HistoryStore history_;
+    QString profileDir_;
+    QString iniPath_;
+    QString executableDir_;
+    CMainFrame* mainFrame_ = nullptr;
+    QPointer<ProgressBox> progress_;
+    SingleInstance* instance_ = nullptr;
+    QTimer* autosave_ = nullptr;
+    bool exitCleanupDone_ = false;
+};
+
+}  // namespace ferulo::ui

@@ -1,0 +1,351 @@
+#include "ui/frame/main_frame.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include "core/app/app_settings.h"
+#include "core/frame/tab_activation.h"
+#include "ui/frame/command_ids.h"
+#include "ui/tab/browser_engine.h"
+#include "ui/tab/child_frame.h"
+#include "ui/tab/ferulo_view.h"
+
+namespace ferulo::ui {
+
+CMainFrame::CMainFrame(app::AppSettings& settings, QWidget* parent)
+    : QMainWindow(parent), settings_(settings), mdi_(new QMdiArea(this)) {
+    setWindowTitle(QStringLiteral("Ferulo"));
+    setObjectName(QStringLiteral("Ferulo"));
+    mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdi_);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] {
+        showActiveUrl();
+        updateCommandStates();
+    });
+
+    createActions();
+    createToolBar();
+    createMenus();
+    statusBar()->showMessage(QString());
+    resize(1024, 768);
+    updateCommandStates();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QAction* CMainFrame::addCommand(int id, const QString& text, const QKeySequence& shortcut,
+                                std::function<void()> handler) {
+    auto* action = new QAction(text, this);
+    action->setData(id);
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this, [handler] { handler(); });
+    commands_.insert(id, action);
+    addAction(action);
+    return action;
+}
+
+QAction* CMainFrame::command(int id) const {
+    return commands_.value(id);
+}
+
+void CMainFrame::onPageCommand(const std::function<void(CFeruloView*)>& action) {
+    if (CFeruloView* view = activeView())
+        action(view);
+}
+
+void CMainFrame::createActions() {
+    using namespace cmd;
+    auto page = [this](void (BrowserEngine::*op)()) {
+        return [this, op] { onPageCommand([op](CFeruloView* v) { (v->engine()->*op)(); }); };
+    };
+    addCommand(kBack, QStringLiteral("戻る"), QKeySequence(Qt::ALT | Qt::Key_Left),
+               page(&BrowserEngine::GoBack));
+    addCommand(kForward, QStringLiteral("進む"), QKeySequence(Qt::ALT | Qt::Key_Right),
+               page(&BrowserEngine::GoForward));
+    addCommand(kStop, QStringLiteral("中止"), QKeySequence(), page(&BrowserEngine::Stop));
+    addCommand(kReload, QStringLiteral("更新"), QKeySequence(Qt::Key_F5),
+               page(&BrowserEngine::Refresh));
+    addCommand(kHome, QStringLiteral("ホーム"), QKeySequence(Qt::ALT | Qt::Key_Home),
+               page(&BrowserEngine::GoHome));
+    addCommand(kNewBlank, QStringLiteral("空白(&C)"), QKeySequence(QStringLiteral("Ctrl+Shift+B")),
+               [this] { OpenUrlInNewTab(QStringLiteral("about:blank"), frame::kOpenLink); });
+    addCommand(kNewHome, QStringLiteral("ホーム(&A)"), QKeySequence(QStringLiteral("Ctrl+Shift+H")),
+               [this] { OpenUrlInNewTab(QStringLiteral("gOhOmE!!!"), frame::kOpenLink); });
+    addCommand(kSaveAs, QStringLiteral("名前を付けて保存(&J)..."), QKeySequence(),
+               page(&BrowserEngine::SaveAs));
+    addCommand(kPageSetup, QStringLiteral("ページ設定(&G)..."), QKeySequence(),
+               page(&BrowserEngine::PageSetup));
+    addCommand(kPrintPreview, QStringLiteral("印刷プレビュー(&H)"),
+               QKeySequence(QStringLiteral("Ctrl+Shift+P")), page(&BrowserEngine::PrintPreview));
+    addCommand(kPrint, QStringLiteral("印刷(&I)"), QKeySequence(QStringLiteral("Ctrl+P")),
+               page(&BrowserEngine::Print));
+    addCommand(kExit, QStringLiteral("アプリケーションの終了(&E)"), QKeySequence(),
+               [this] { close(); });
+    addCommand(kCut, QStringLiteral("切り取り(&B)"), QKeySequence(), page(&BrowserEngine::Cut));
+    addCommand(kCopy, QStringLiteral("コピー[IE互換](&D)"), QKeySequence(),
+               page(&BrowserEngine::Copy));
+    addCommand(kPaste, QStringLiteral("貼り付け(&E)"), QKeySequence(), page(&BrowserEngine::Paste));
+    addCommand(kSelectAll, QStringLiteral("全て選択(&F)"), QKeySequence(),
+               page(&BrowserEngine::SelectAll));
+    addCommand(kFind, QStringLiteral("このページの検索(&G)..."), QKeySequence(),
+               page(&BrowserEngine::ShowFindDialog));
+    addCommand(kViewSource, QStringLiteral("ソース表示(&K)"),
+               QKeySequence(QStringLiteral("Ctrl+Alt+V")), page(&BrowserEngine::ViewSource));
+    addCommand(kInternetOptions, QStringLiteral("インターネットオプション(&C)..."), QKeySequence(),
+               [this] {
+                   if (CFeruloView* view = activeView()) {
+                       view->engine()->ShowInternetOptions();
+                   } else {
+                       BrowserEngine::ShowInternetOptionsFor(this);
+                   }
+               });
+    addCommand(kCloseTab, QStringLiteral("ウインドウを閉じる(&K)"),
+               QKeySequence(QStringLiteral("Ctrl+F4")), [this] {
+                   if (CChildFrame* tab = activeTab())
+                       tab->close();
+               });
+    addCommand(kPreviousWindow, QStringLiteral("前のウインドウに切替る"),
+               QKeySequence(QStringLiteral("Ctrl+Shift+Tab")),
+               [this] { mdi_->activatePreviousSubWindow(); });
+    addCommand(kNextWindow, QStringLiteral("次のウインドウに切替る"),
+               QKeySequence(QStringLiteral("Ctrl+Tab")), [this] { mdi_->activateNextSubWindow(); });
+    addCommand(kFocusAddress, QStringLiteral("アドレスバーへ移動"),
+               QKeySequence(QStringLiteral("Alt+D")), [this] {
+                   address_->setFocus();
+                   address_->lineEdit()->selectAll();
+               });
+    addCommand(kGo, QStringLiteral("移動"), QKeySequence(), [this] { goToAddress(); });
+}
+
+void CMainFrame::createToolBar() {
+    QStyle* s = style();
+    auto* bar = addToolBar(QStringLiteral("ツールバー"));
+    bar->setObjectName(QStringLiteral("toolbar"));
+    bar->setMovable(false);
+    command(cmd::kBack)->setIcon(s->standardIcon(QStyle::SP_ArrowBack));
+    command(cmd::kForward)->setIcon(s->standardIcon(QStyle::SP_ArrowForward));
+    command(cmd::kStop)->setIcon(s->standardIcon(QStyle::SP_BrowserStop));
+    command(cmd::kReload)->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
+    command(cmd::kHome)->setIcon(s->standardIcon(QStyle::SP_DirHomeIcon));
+    for (int id : {cmd::kBack, cmd::kForward, cmd::kStop, cmd::kReload, cmd::kHome}) {
+        bar->addAction(command(id));
+    }
+
+    auto* addressBar = addToolBar(QStringLiteral("アドレスバー"));
+    addressBar->setObjectName(QStringLiteral("addressbar"));
+    addressBar->setMovable(false);
+    auto* label = new QLabel(QStringLiteral("アドレス(D) "), addressBar);
+    address_ = new QComboBox(addressBar);
+    address_->setEditable(true);
+    address_->setInsertPolicy(QComboBox::NoInsert);
+    address_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    label->setBuddy(address_);
+    addressBar->addWidget(label);
+    addressBar->addWidget(address_);
+    addressBar->addAction(command(cmd::kGo));
+    connect(address_->lineEdit(), &QLineEdit::returnPressed, this, &CMainFrame::goToAddress);
+    connect(address_, &QComboBox::activated, this, [this] { goToAddress(); });
+}
+
+void CMainFrame::createMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    QMenu* newPage = file->addMenu(QStringLiteral("新規作成(&A)"));
+    newPage->addAction(command(cmd::kNewHome));
+    newPage->addAction(command(cmd::kNewBlank));
+    file->addSeparator();
+    file->addAction(command(cmd::kSaveAs));
+    file->addSeparator();
+    file->addAction(command(cmd::kPageSetup));
+    file->addAction(command(cmd::kPrintPreview));
+    file->addAction(command(cmd::kPrint));
+    file->addSeparator();
+    file->addAction(command(cmd::kExit));
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+    edit->addAction(command(cmd::kCut));
+    edit->addAction(command(cmd::kCopy));
+    edit->addAction(command(cmd::kPaste));
+    edit->addSeparator();
+    edit->addAction(command(cmd::kSelectAll));
+    edit->addSeparator();
+    edit->addAction(command(cmd::kFind));
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    view->addAction(command(cmd::kBack));
+    view->addAction(command(cmd::kForward));
+    view->addAction(command(cmd::kStop));
+    view->addAction(command(cmd::kReload));
+    view->addAction(command(cmd::kHome));
+    view->addSeparator();
+    view->addAction(command(cmd::kViewSource));
+
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("ツール(&A)"));
+    tools->addAction(command(cmd::kInternetOptions));
+
+    windowMenu_ = menuBar()->addMenu(QStringLiteral("ウインドウ(&W)"));
+    connect(windowMenu_, &QMenu::aboutToShow, this, &CMainFrame::updateWindowMenu);
+    updateWindowMenu();
+}
+
+void CMainFrame::updateWindowMenu() {
+    windowMenu_->clear();
+    windowMenu_->addAction(command(cmd::kPreviousWindow));
+    windowMenu_->addAction(command(cmd::kNextWindow));
+    windowMenu_->addAction(command(cmd::kCloseTab));
+    const QList<CChildFrame*> list = tabs();
+    if (list.isEmpty())
+        return;
+    windowMenu_->addSeparator();
+    auto* group = new QActionGroup(windowMenu_);
+    int number = 1;
+    for (CChildFrame* tab : list) {
+        QString title = tab->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QString text = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(title)
+                                   : QStringLiteral("%1 %2").arg(number).arg(title);
+        QAction* item = windowMenu_->addAction(text);
+        item->setCheckable(true);
+        item->setChecked(tab == activeTab());
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, tab] { mdi_->setActiveSubWindow(tab); });
+        ++number;
+    }
+}
+
+QList<CChildFrame*> CMainFrame::tabs() const {
+    QList<CChildFrame*> list;
+    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        if (auto* frame = qobject_cast<CChildFrame*>(w))
+            list.append(frame);
+    }
+    return list;
+}
+
+CChildFrame* CMainFrame::activeTab() const {
+    return qobject_cast<CChildFrame*>(mdi_->activeSubWindow());
+}
+
+CFeruloView* CMainFrame::activeView() const {
+    CChildFrame* tab = activeTab();
+    return tab ? tab->view() : nullptr;
+}
+
+QStringList CMainFrame::tabUrls() const {
+    QStringList urls;
+    for (CChildFrame* tab : tabs()) {
+        urls.append(tab->view() ? QString::fromStdString(tab->view()->state().url) : QString());
+    }
+    return urls;
+}
+
+void CMainFrame::closeAllTabs() {
+    for (CChildFrame* tab : tabs())
+        tab->close();
+}
+
+CChildFrame* CMainFrame::OpenUrlInNewTab(const QString& url, int openSource) {
+    if (closing_)
+        return nullptr;
+    QMdiSubWindow* previous = mdi_->activeSubWindow();
+    auto* frame = new CChildFrame;
+    frame->openSource = openSource;
+    attachFrame(frame);
+    mdi_->addSubWindow(frame);
+    const bool activate = frame::ShouldActivateNewTab(openSource, tabs().size(), settings_);
+    frame->showMaximized();
+    if (!activate && previous)
+        mdi_->setActiveSubWindow(previous);
+    if (openSource <= frame::kOpenWheelClick)
+        frame->openSource = frame::kOpenLink;
+    frame->view()->navigate(url);
+    emit tabCountChanged(tabs().size());
+    return frame;
+}
+
+void CMainFrame::attachFrame(CChildFrame* frame) {
+    CFeruloView* view = frame->view();
+    connect(view, &CFeruloView::stateChanged, this, [this, frame] {
+        if (frame == activeTab())
+            showActiveUrl();
+    });
+    connect(view, &CFeruloView::loadingFinished, this, [this] { updateCommandStates(); });
+    connect(view, &CFeruloView::pageLoaded, this, &CMainFrame::pageLoaded);
+    connect(view, &CFeruloView::newWindowRequested, this, &CMainFrame::adoptNewWindow);
+    connect(view->engine(), &BrowserEngine::commandStateChange, this, [this, frame] {
+        if (frame == activeTab())
+            updateCommandStates();
+    });
+    connect(frame, &QObject::destroyed, this, [this] {
+        if (closing_)
+            return;
+        updateCommandStates();
+        showActiveUrl();
+        emit tabCountChanged(tabs().size());
+    });
+}
+
+void CMainFrame::adoptNewWindow(NewWindowRequest& request) {
+    const bool background = request.destination() == NewWindowRequest::Destination::BackgroundTab;
+    CChildFrame* frame =
+        OpenUrlInNewTab(QString(), background ? frame::kOpenWheelClick : frame::kOpenLink);
+    if (frame)
+        request.openIn(frame->view()->engine());
+}
+
+void CMainFrame::goToAddress() {
+    const QString text = address_->currentText().trimmed();
+    if (text.isEmpty())
+        return;
+    if (CFeruloView* view = activeView()) {
+        view->navigate(text);
+    } else {
+        OpenUrlInNewTab(text, frame::kOpenLink);
+    }
+    if (address_->findText(text) < 0)
+        address_->addItem(text);
+    address_->setFocus();
+}
+
+void CMainFrame::showActiveUrl() {
+    CFeruloView* view = activeView();
+    address_->setEditText(view ? QString::fromStdString(view->state().url) : QString());
+    setWindowTitle(activeTab() ? activeTab()->windowTitle() + QStringLiteral(" - Ferulo")
+                               : QStringLiteral("Ferulo"));
+}
+
+void CMainFrame::updateCommandStates() {
+    CFeruloView* view = activeView();
+    const bool hasPage = view != nullptr;
+    for (int id :
+         {cmd::kStop, cmd::kReload, cmd::kHome, cmd::kSaveAs, cmd::kPageSetup, cmd::kPrintPreview,
+          cmd::kPrint, cmd::kCut, cmd::kCopy, cmd::kPaste, cmd::kSelectAll, cmd::kFind,
+          cmd::kViewSource, cmd::kCloseTab, cmd::kPreviousWindow, cmd::kNextWindow}) {
+        command(id)->setEnabled(hasPage);
+    }
+    command(cmd::kBack)->setEnabled(hasPage && !view->engine()->BackEntries().isEmpty());
+    command(cmd::kForward)->setEnabled(hasPage && !view->engine()->ForwardEntries().isEmpty());
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!closing_) {
+        closing_ = true;
+        if (onClosing)
+            onClosing();
+    }
+    event->accept();
+}
+
+}  // namespace ferulo::ui

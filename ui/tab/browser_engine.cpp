@@ -1,0 +1,311 @@
+#include "ui/tab/browser_engine.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineHistory>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <array>
+#include <cmath>
+
+#include "ui/app/nested_wait.h"
+#include "ui/settings/internet_options_dialog.h"
+#include "ui/tab/browser_engine_profile.h"
+
+namespace ferulo::ui {
+
+namespace {
+constexpr std::array<double, 5> kZoomFactors = {0.6, 0.8, 1.0, 1.2, 1.5};
+
+// Page setup and printing share one printer, as the platform's print settings are shared.
+QPrinter& SharedPrinter() {
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
+
+NavigationKind KindOf(QWebEnginePage::NavigationType type) {
+    switch (type) {
+        case QWebEnginePage::NavigationTypeLinkClicked:
+            return NavigationKind::Link;
+        case QWebEnginePage::NavigationTypeTyped:
+            return NavigationKind::Typed;
+        case QWebEnginePage::NavigationTypeFormSubmitted:
+            return NavigationKind::FormSubmitted;
+        case QWebEnginePage::NavigationTypeBackForward:
+            return NavigationKind::BackForward;
+        case QWebEnginePage::NavigationTypeReload:
+            return NavigationKind::Reload;
+        case QWebEnginePage::NavigationTypeRedirect:
+            return NavigationKind::Redirect;
+        default:
+            return NavigationKind::Other;
+    }
+}
+
+// Text typed or stored as a URL: complete URLs are taken as they are, the rest as a user would
+// type it into an address field ("example.com", a file path).
+QUrl UrlFromText(const QString& text) {
+    QUrl url(text, QUrl::StrictMode);
+    if (url.isValid() && !url.scheme().isEmpty() && url.scheme().size() > 1)
+        return url;
+    QUrl guessed = QUrl::fromUserInput(text);
+    return guessed.isValid() ? guessed : QUrl(text);
+}
+}  // namespace
+
+class EnginePage : public QWebEnginePage {
+public:
+    EnginePage(BrowserEngine* engine, QObject* parent)
+        : QWebEnginePage(EngineProfile::Get(), parent), engine_(engine) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        if (!engine_->beforeNavigate)
+            return true;
+        return engine_->beforeNavigate({url, KindOf(type), isMainFrame});
+    }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
+                                  const QString&) override {}
+
+private:
+    BrowserEngine* engine_;
+};
+
+QUrl NewWindowRequest::url() const {
+    return request_.requestedUrl();
+}
+
+NewWindowRequest::Destination NewWindowRequest::destination() const {
+    switch (request_.destination()) {
+        case QWebEngineNewWindowRequest::InNewTab:
+            return Destination::ForegroundTab;
+        case QWebEngineNewWindowRequest::InNewBackgroundTab:
+            return Destination::BackgroundTab;
+        case QWebEngineNewWindowRequest::InNewDialog:
+            return Destination::Dialog;
+        default:
+            return Destination::Window;
+    }
+}
+
+bool NewWindowRequest::userInitiated() const {
+    return request_.isUserInitiated();
+}
+
+void NewWindowRequest::openIn(BrowserEngine* engine) {
+    request_.openIn(engine->page_);
+}
+
+BrowserEngine::BrowserEngine(QWidget* parent) : QObject(parent) {
+    view_ = new QWebEngineView(parent);
+    page_ = new EnginePage(this, view_);
+    view_->setPage(page_);
+
+    connect(page_, &QWebEnginePage::loadStarted, this, [this] {
+        busy_ = true;
+        emit busyChanged(true);
+    });
+    connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        busy_ = false;
+        updateCommandStates();
+        emit busyChanged(false);
+        emit documentComplete(LocationURL(), ok);
+    });
+    connect(page_, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+        updateCommandStates();
+        emit navigateComplete(url.toString());
+    });
+    connect(page_, &QWebEnginePage::titleChanged, this, &BrowserEngine::titleChange);
+    connect(page_, &QWebEnginePage::linkHovered, this, &BrowserEngine::statusTextChange);
+    connect(page_, &QWebEnginePage::windowCloseRequested, this, &BrowserEngine::windowClosing);
+    connect(page_, &QWebEnginePage::newWindowRequested, this,
+            [this](QWebEngineNewWindowRequest& request) {
+                NewWindowRequest wrapped(request);
+                emit newWindowRequested(wrapped);
+            });
+}
+
+BrowserEngine::~BrowserEngine() {
+    // The page must go before the view and long before the profile.
+    if (view_) {
+        view_->setPage(nullptr);
+        delete page_;
+        delete view_;
+    }
+}
+
+QWidget* BrowserEngine::widget() const {
+    return view_;
+}
+
+void BrowserEngine::Navigate2(const QString& url) {
+    page_->load(UrlFromText(url));
+}
+void BrowserEngine::GoBack() {
+    page_->triggerAction(QWebEnginePage::Back);
+}
+void BrowserEngine::GoForward() {
+    page_->triggerAction(QWebEnginePage::Forward);
+}
+void BrowserEngine::GoHome() {
+    Navigate2(EngineProfile::HomePage());
+}
+void BrowserEngine::Stop() {
+    page_->triggerAction(QWebEnginePage::Stop);
+}
+void BrowserEngine::Refresh() {
+    page_->triggerAction(QWebEnginePage::Reload);
+}
+
+void BrowserEngine::Refresh2(int level) {
+    page_->triggerAction(level >= kRefreshCompletely ? QWebEnginePage::ReloadAndBypassCache
+                                                     : QWebEnginePage::Reload);
+}
+
+QString BrowserEngine::LocationURL() const {
+    return page_->url().toString();
+}
+QString BrowserEngine::Title() const {
+    return page_->title();
+}
+bool BrowserEngine::Busy() const {
+    return busy_;
+}
+int BrowserEngine::ReadyState() const {
+    return busy_ ? 1 : kReadyStateComplete;
+}
+
+int BrowserEngine::ZoomLevel() const {
+    double factor = page_->zoomFactor();
+    int best = 2;
+    for (int i = 0; i < static_cast<int>(kZoomFactors.size()); ++i) {
+        if (std::abs(kZoomFactors[i] - factor) < std::abs(kZoomFactors[best] - factor))
+            best = i;
+    }
+    return best;
+}
+
+void BrowserEngine::SetZoomLevel(int level) {
+    if (level < kSmallestZoom || level > kLargestZoom)
+        return;
+    page_->setZoomFactor(kZoomFactors[level]);
+}
+
+QList<BrowserEngine::TravelEntry> BrowserEngine::BackEntries() const {
+    QList<TravelEntry> entries;
+    const QList<QWebEngineHistoryItem> items = page_->history()->backItems(100);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        entries.append({it->url().toString(), it->title()});
+    }
+    return entries;
+}
+
+QList<BrowserEngine::TravelEntry> BrowserEngine::ForwardEntries() const {
+    QList<TravelEntry> entries;
+    for (const QWebEngineHistoryItem& item : page_->history()->forwardItems(100)) {
+        entries.append({item.url().toString(), item.title()});
+    }
+    return entries;
+}
+
+void BrowserEngine::GoToTravelEntry(int offset) {
+    QWebEngineHistory* history = page_->history();
+    int index = history->currentItemIndex() + offset;
+    if (offset == 0 || index < 0 || index >= history->count())
+        return;
+    history->goToItem(history->itemAt(index));
+}
+
+void BrowserEngine::SaveAs() {
+    QString suggested = page_->title().isEmpty() ? QStringLiteral("page") : page_->title();
+    suggested.replace(QLatin1Char('/'), QLatin1Char('_'));
+    QString selectedFilter;
+    const QString path = QFileDialog::getSaveFileName(
+        view_, QStringLiteral("名前を付けて保存"), suggested + QStringLiteral(".html"),
+        QStringLiteral("Web ページ、完全 (*.html *.htm);;Web アーカイブ (*.mht *.mhtml)"),
+        &selectedFilter);
+    if (path.isEmpty())
+        return;
+    const bool archive =
+        path.endsWith(QStringLiteral(".mht")) || path.endsWith(QStringLiteral(".mhtml"));
+    page_->save(path, archive ? QWebEngineDownloadRequest::MimeHtmlSaveFormat
+                              : QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
+}
+
+void BrowserEngine::Print() {
+    QPrintDialog dialog(&SharedPrinter(), view_);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    view_->print(&SharedPrinter());
+}
+
+void BrowserEngine::PrintPreview() {
+    QPrintPreviewDialog preview(&SharedPrinter(), view_);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
+        // The preview paints synchronously while the engine prints asynchronously.
+        view_->print(printer);
+        WaitForSignal(view_, &QWebEngineView::printFinished, 30000);
+    });
+    preview.exec();
+}
+
+void BrowserEngine::PageSetup() {
+    QPageSetupDialog dialog(&SharedPrinter(), view_);
+    dialog.exec();
+}
+
+void BrowserEngine::Cut() {
+    page_->triggerAction(QWebEnginePage::Cut);
+}
+void BrowserEngine::Copy() {
+    page_->triggerAction(QWebEnginePage::Copy);
+}
+void BrowserEngine::Paste() {
+    page_->triggerAction(QWebEnginePage::Paste);
+}
+void BrowserEngine::SelectAll() {
+    page_->triggerAction(QWebEnginePage::SelectAll);
+}
+
+void BrowserEngine::ShowFindDialog() {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(view_, QStringLiteral("検索"), QStringLiteral("検索する文字列(&N):"),
+                              QLineEdit::Normal, QString(), &ok);
+    if (ok && !text.isEmpty())
+        page_->findText(text);
+}
+
+void BrowserEngine::ViewSource() {
+    page_->triggerAction(QWebEnginePage::ViewSource);
+}
+
+void BrowserEngine::ShowInternetOptions() {
+    ShowInternetOptionsFor(view_);
+}
+
+void BrowserEngine::ShowInternetOptionsFor(QWidget* parent) {
+    InternetOptionsDialog dialog(parent);
+    dialog.exec();
+}
+
+void BrowserEngine::updateCommandStates() {
+    const bool back = page_->history()->canGoBack();
+    const bool forward = page_->history()->canGoForward();
+    if (back != canGoBack_) {
+        canGoBack_ = back;
+        emit commandStateChange(kCommandBack, back);
+    }
+    if (forward != canGoForward_) {
+        canGoForward_ = forward;
+        emit commandStateChange(kCommandForward, forward);
+    }
+}
+
+}  // namespace ferulo::ui

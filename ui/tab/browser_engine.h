@@ -1,0 +1,121 @@
+// The page engine of one tab or pane. Every use of Qt WebEngine goes through this file and
+// browser_engine_profile.h, so the rest of the program sees plain Qt types only.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+class QWidget;
+class QWebEngineView;
+class QWebEngineNewWindowRequest;
+
+namespace ferulo::ui {
+
+class EnginePage;
+
+enum class NavigationKind { Link, Typed, FormSubmitted, BackForward, Reload, Redirect, Other };
+
+struct NavigationRequest {
+    QUrl url;
+    NavigationKind kind = NavigationKind::Other;
+    bool isMainFrame = true;
+};
+
+// A page's request for a new window. The handler either adopts it into an engine with openIn()
+// or lets it go, which opens nothing.
+class NewWindowRequest {
+public:
+    enum class Destination { ForegroundTab, BackgroundTab, Window, Dialog };
+    explicit NewWindowRequest(QWebEngineNewWindowRequest& request) : request_(request) {}
+    QUrl url() const;
+    Destination destination() const;
+    bool userInitiated() const;
+    void openIn(class BrowserEngine* engine);
+
+private:
+    QWebEngineNewWindowRequest& request_;
+};
+
+class BrowserEngine : public QObject {
+    Q_OBJECT
+public:
+    struct TravelEntry {
+        QString url;
+        QString title;
+    };
+    static constexpr int kReadyStateComplete = 4;
+    static constexpr int kSmallestZoom = 0;
+    static constexpr int kLargestZoom = 4;
+    static constexpr int kRefreshCompletely = 3;
+    enum CommandState { kCommandForward = 1, kCommandBack = 2 };
+
+    explicit BrowserEngine(QWidget* parent = nullptr);
+    ~BrowserEngine() override;
+
+    QWidget* widget() const;
+
+    void Navigate2(const QString& url);
+    void GoBack();
+    void GoForward();
+    void GoHome();
+    void Stop();
+    void Refresh();
+    void Refresh2(int level);
+
+    QString LocationURL() const;
+    QString Title() const;
+    bool Busy() const;
+    int ReadyState() const;
+
+    int ZoomLevel() const;
+    void SetZoomLevel(int level);
+
+    QList<TravelEntry> BackEntries() const;
+    QList<TravelEntry> ForwardEntries() const;
+    // Negative steps go back, positive forward.
+    void GoToTravelEntry(int offset);
+
+    void SaveAs();
+    void Print();
+    void PrintPreview();
+    void PageSetup();
+    void Cut();
+    void Copy();
+    void Paste();
+    void SelectAll();
+    void ShowFindDialog();
+    void ViewSource();
+    void ShowInternetOptions();
+    // The same dialog while no page is open.
+    static void ShowInternetOptionsFor(QWidget* parent);
+
+    // Asked before every navigation of the page or one of its frames; false cancels it.
+    // Never wait for the page from inside this callback.
+    std::function<bool(const NavigationRequest&)> beforeNavigate;
+
+signals:
+    void newWindowRequested(ferulo::ui::NewWindowRequest& request);
+    void navigateComplete(const QString& url);
+    void documentComplete(const QString& url, bool ok);
+    void titleChange(const QString& title);
+    void statusTextChange(const QString& text);
+    void commandStateChange(int command, bool enabled);
+    void busyChanged(bool busy);
+    void windowClosing();
+
+private:
+    friend class EnginePage;
+    friend class NewWindowRequest;
+    void updateCommandStates();
+
+    QWebEngineView* view_ = nullptr;
+    EnginePage* page_ = nullptr;
+    bool busy_ = false;
+    bool canGoBack_ = false;
+    bool canGoForward_ = false;
+};
+
+}  // namespace ferulo::ui

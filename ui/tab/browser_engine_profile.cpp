@@ -1,0 +1,154 @@
+#include "ui/tab/browser_engine_profile.h"
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QStandardPaths>
+#include <QWebEngineCookieStore>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+
+namespace ferulo::ui {
+
+namespace {
+QWebEngineProfile* g_profile = nullptr;
+QString g_homePage = QStringLiteral("about:blank");
+QString g_engineAgent;
+std::function<void(const QString&)> g_homePageStore;
+
+constexpr char kFavoriteScheme[] = "fr-fava";
+
+// Links of the favorites pages use this scheme; the tab's navigation policy acts on them, so a
+// request that gets this far loads nothing.
+class RefusingSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* job) override {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    }
+};
+
+void AppendChromiumFlag(const char* flag) {
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains(flag))
+        return;
+    if (!flags.isEmpty())
+        flags += ' ';
+    flags += flag;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
+void HandleDownload(QWebEngineDownloadRequest* download) {
+    if (download->isSavePageDownload()) {
+        download->accept();
+        return;
+    }
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    const QString path =
+        QFileDialog::getSaveFileName(nullptr, QStringLiteral("名前を付けて保存"),
+                                     QDir(dir).filePath(download->downloadFileName()));
+    if (path.isEmpty()) {
+        download->cancel();
+        return;
+    }
+    download->setDownloadDirectory(QFileInfo(path).absolutePath());
+    download->setDownloadFileName(QFileInfo(path).fileName());
+    download->accept();
+}
+}  // namespace
+
+void EngineProfile::PrepareProcess(bool softwareRendering) {
+    QWebEngineUrlScheme scheme(kFavoriteScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(scheme);
+
+    // The engine's sandbox refuses to start as root (CI); everywhere else it stays on.
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The engine's own diagnostics would reach the terminal.
+    AppendChromiumFlag("--log-level=3");
+    if (softwareRendering) {
+        qputenv("QT_QUICK_BACKEND", "software");
+        AppendChromiumFlag("--disable-gpu");
+    }
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+void EngineProfile::Init(const QString& storageDir) {
+    if (g_profile)
+        return;
+    g_profile = new QWebEngineProfile(QStringLiteral("Ferulo"));
+    g_engineAgent = g_profile->httpUserAgent();
+    g_profile->setPersistentStoragePath(QDir(storageDir).filePath(QStringLiteral("storage")));
+    g_profile->setCachePath(QDir(storageDir).filePath(QStringLiteral("cache")));
+    g_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+    g_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    g_profile->installUrlSchemeHandler(kFavoriteScheme, new RefusingSchemeHandler(g_profile));
+    QObject::connect(g_profile, &QWebEngineProfile::downloadRequested, g_profile, &HandleDownload);
+}
+
+void EngineProfile::Shutdown() {
+    delete g_profile;
+    g_profile = nullptr;
+}
+
+QWebEngineProfile* EngineProfile::Get() {
+    return g_profile ? g_profile : QWebEngineProfile::defaultProfile();
+}
+
+QString EngineProfile::DefaultUserAgent() {
+    return g_profile ? g_engineAgent : QWebEngineProfile::defaultProfile()->httpUserAgent();
+}
+
+void EngineProfile::SetUserAgent(const QString& agent) {
+    Get()->setHttpUserAgent(agent.isEmpty() ? DefaultUserAgent() : agent);
+}
+
+QString EngineProfile::HomePage() {
+    return g_homePage;
+}
+
+void EngineProfile::SetHomePage(const QString& url) {
+    if (url == g_homePage)
+        return;
+    g_homePage = url;
+    if (g_homePageStore)
+        g_homePageStore(url);
+}
+
+void EngineProfile::SetHomePageStore(std::function<void(const QString&)> store) {
+    g_homePageStore = std::move(store);
+}
+
+void EngineProfile::ClearHttpCache() {
+    Get()->clearHttpCache();
+}
+void EngineProfile::DeleteAllCookies() {
+    Get()->cookieStore()->deleteAllCookies();
+}
+void EngineProfile::ClearVisitedLinks() {
+    Get()->clearAllVisitedLinks();
+}
+
+void EngineProfile::RemoveStoredData(const QString& storageDir, bool cache, bool cookies,
+                                     bool visitedLinks) {
+    const QDir dir(storageDir);
+    if (cache)
+        QDir(dir.filePath(QStringLiteral("cache"))).removeRecursively();
+    const QDir storage(dir.filePath(QStringLiteral("storage")));
+    if (cookies) {
+        QFile::remove(storage.filePath(QStringLiteral("Cookies")));
+        QFile::remove(storage.filePath(QStringLiteral("Cookies-journal")));
+    }
+    if (visitedLinks)
+        QFile::remove(storage.filePath(QStringLiteral("Visited Links")));
+}
+
+}  // namespace ferulo::ui

@@ -1,5 +1,6 @@
 """Helpers for whole-program tests: a loopback HTTP server, a temporary profile and the real binary."""
 
+import hashlib
 import http.server
 import os
 import shutil
@@ -11,6 +12,10 @@ import time
 import unittest
 
 FERULO_BIN = os.environ.get("FERULO_BIN", os.path.join(os.path.dirname(__file__), "../../build/bin/ferulo"))
+
+
+def loaded_key(path):
+    return hashlib.sha1(path.encode()).hexdigest()
 
 
 class RecordingServer:
@@ -28,8 +33,10 @@ class RecordingServer:
                     owner.requests.append((self.path, {k.lower(): v for k, v in self.headers.items()}))
                 route = owner.routes.get(self.path) or owner.routes.get(self.path.split("?")[0])
                 if route is None:
-                    route = (200, "text/html; charset=utf-8",
-                             b"<html><head><title>page</title></head><body>page</body></html>", {})
+                    # The picture is asked for only once the page has been committed and parsed.
+                    body = ('<html><head><title>page</title></head><body>page<img src="/__loaded__/%s">'
+                            '</body></html>' % loaded_key(self.path)).encode()
+                    route = (200, "text/html; charset=utf-8", body, {})
                 status, ctype, body, extra = route
                 self.send_response(status)
                 self.send_header("Content-Type", ctype)
@@ -69,6 +76,10 @@ class RecordingServer:
                 return True
             time.sleep(0.05)
         return False
+
+    def wait_loaded(self, path, timeout=30, count=1):
+        """Waits until the default page at this path has been shown (its picture was requested)."""
+        return self.wait_for("/__loaded__/" + loaded_key(path), timeout, count)
 
     def close(self):
         self.httpd.shutdown()

@@ -2,6 +2,7 @@
 
 import os
 import signal
+import sqlite3
 import subprocess
 import time
 import unittest
@@ -14,7 +15,7 @@ class ExitTest(FeruloTestCase):
         for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
             with self.subTest(signal=sig.name):
                 p = self.start(self.server.url("/" + sig.name), FERULO_AUTOSAVE_MS=200)
-                self.assertTrue(self.server.wait_for("/" + sig.name))
+                self.assertTrue(self.server.wait_loaded("/" + sig.name))
                 self.assertTrue(wait_until(lambda: self.server.url("/" + sig.name) in
                                            (open(self.path("Exception.dat"), "rb").read().decode()
                                             if os.path.exists(self.path("Exception.dat")) else "")))
@@ -28,7 +29,7 @@ class ExitTest(FeruloTestCase):
         open(blocker, "w").close()
         profile = os.path.join(blocker, "profile")  # below a file: nothing can be created
         p = self.start(self.server.url("/page"), profile=profile)
-        self.assertTrue(self.server.wait_for("/page"))
+        self.assertTrue(self.server.wait_loaded("/page"))
         self.assertEqual(self.stop(p), 0)
         self.assertEqual(os.listdir(self.profile), ["file"])
 
@@ -55,8 +56,8 @@ class ExitTest(FeruloTestCase):
                 p = self.start(profile=profile)
                 self.assertTrue(press_key_in_dialogs(key))
                 if answer == "yes":
-                    self.assertTrue(self.server.wait_for("/yes-a", count=2))
-                    self.assertTrue(self.server.wait_for("/yes-b", count=2))
+                    self.assertTrue(self.server.wait_loaded("/yes-a", count=2))
+                    self.assertTrue(self.server.wait_loaded("/yes-b", count=2))
                 else:
                     time.sleep(2)
                     self.assertEqual(self.server.paths()[before:], [])
@@ -83,6 +84,7 @@ class CleanupTest(FeruloTestCase):
         os.makedirs(profile)
         self.write_ini("[bDelCache]\nbDelCache=%d\n[bDelCookie]\nbDelCookie=%d\n" % (del_cache, del_cookie),
                        profile=profile)
+        self.server.requests.clear()
         p = self.start(self.server.url("/page"), profile=profile)
         self.assertTrue(self.server.wait_for("/cached.png"))
         self.assertEqual(self.stop(p), 0)
@@ -105,6 +107,20 @@ class CleanupTest(FeruloTestCase):
         for del_cache, del_cookie, cookie_kept, refetched in cases:
             with self.subTest(bDelCache=del_cache, bDelCookie=del_cookie):
                 self.assertEqual(self.run_twice(del_cache, del_cookie), (cookie_kept, refetched))
+
+    def test_history_is_recorded_and_cleared_by_bDelHistory(self):
+        for flag, expected in ((0, [self.server.url("/visited")]), (1, [])):
+            with self.subTest(bDelHistory=flag):
+                profile = os.path.join(self.profile, "h%d" % flag)
+                os.makedirs(profile)
+                self.write_ini("[bDelHistory]\nbDelHistory=%d\n" % flag, profile=profile)
+                p = self.start(self.server.url("/visited"), profile=profile)
+                self.assertTrue(self.server.wait_loaded("/visited"))
+                time.sleep(0.5)
+                self.assertEqual(self.stop(p), 0)
+                db = sqlite3.connect(os.path.join(profile, "History.sqlite"))
+                self.assertEqual([row[0] for row in db.execute("SELECT url FROM visits")], expected)
+                db.close()
 
 
 if __name__ == "__main__":

@@ -29,12 +29,12 @@ class StartupTest(FeruloTestCase):
             f.write("<title>local</title>local")
         urls = [self.server.url("/one"), self.server.url("/two?x=\"q\""), page]
         p = self.start(*urls)
-        self.assertTrue(self.server.wait_for("/one"))
-        self.assertTrue(self.server.wait_for("/two?x=q"), self.server.paths())
+        self.assertTrue(self.server.wait_loaded("/one"))
+        self.assertTrue(self.server.wait_loaded("/two?x=q"), self.server.paths())
         self.assertEqual(self.stop(p), 0)
         self.assertEqual(self.read_lines("WindowClose.dat"),
                          [self.server.url("/one"), self.server.url("/two?x=q"),
-                          "file://" + page.replace(" ", "%20")])
+                          "file://" + page])
 
     def test_start_modes(self):
         closed, startup = self.server.url("/closed"), self.server.url("/startup-on")
@@ -56,7 +56,7 @@ class StartupTest(FeruloTestCase):
                              "\uff400\r\n").encode("cp932"))
                 p = self.start(profile=profile)
                 if wait_path:
-                    self.assertTrue(self.server.wait_for(wait_path))
+                    self.assertTrue(self.server.wait_loaded(wait_path))
                 else:
                     time.sleep(3)
                 self.assertEqual(self.stop(p), 0)

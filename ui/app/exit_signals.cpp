@@ -29,6 +29,10 @@ ExitSignals::ExitSignals(QObject* parent) : QObject(parent) {
         [[maybe_unused]] ssize_t n = ::read(g_signalFds[1], buffer, sizeof buffer);
         emit exitRequested();
     });
+    install();
+}
+
+void ExitSignals::install() {
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
@@ -37,11 +41,7 @@ ExitSignals::ExitSignals(QObject* parent) : QObject(parent) {
         ::sigaction(sig, &action, nullptr);
 }
 
-ExitSignals::~ExitSignals() {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sig, &action, nullptr);
-}
+// The handlers stay until the process ends: the engine's own shutdown may still signal us.
+ExitSignals::~ExitSignals() = default;
 
 }  // namespace ferulo::ui

@@ -13,6 +13,9 @@ public:
     explicit ExitSignals(QObject* parent = nullptr);
     ~ExitSignals() override;
 
+    // The engine puts these signals back to their defaults when it starts; call this after.
+    void install();
+
 signals:
     void exitRequested();
 

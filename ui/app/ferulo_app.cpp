@@ -105,13 +105,18 @@ int CFeruloApp::run(int& argc, char** argv) {
     instance_->listen();
     connect(instance_, &SingleInstance::argumentsReceived, this, &CFeruloApp::receiveHandOff);
 
-    if (!initInstance(arguments))
-        return 1;
-    ExitSignals exitSignals;
-    connect(&exitSignals, &ExitSignals::exitRequested, this, [this] {
-        if (mainFrame_)
+    // A signal during start-up ends the run as soon as the window exists.
+    exitSignals_ = new ExitSignals(this);
+    bool exitRequested = false;
+    connect(exitSignals_, &ExitSignals::exitRequested, this, [this, &exitRequested] {
+        exitRequested = true;
+        if (mainFrame_ && mainFrame_->isVisible())
             mainFrame_->close();
     });
+    if (!initInstance(arguments))
+        return 1;
+    if (exitRequested)
+        QTimer::singleShot(0, mainFrame_, &QWidget::close);
     connect(&application, &QGuiApplication::commitDataRequest, this, [this] {
         // The desktop session is ending: keep the settings, as an orderly exit would.
         if (!exitCleanupDone_)
@@ -127,6 +132,7 @@ int CFeruloApp::run(int& argc, char** argv) {
 
 bool CFeruloApp::initInstance(const QStringList& arguments) {
     EngineProfile::Init(profileFile(QStringLiteral("Engine")));
+    exitSignals_->install();
     app::ApplyUserAgentFallback(settings_, EngineProfile::DefaultUserAgent().toStdString());
     EngineProfile::SetUserAgent(QString::fromStdString(settings_.strUserAgent));
     EngineProfile::SetHomePage(QString::fromStdString(settings_.strHomePage));

@@ -15,6 +15,7 @@ class QTimer;
 namespace ferulo::ui {
 
 class CMainFrame;
+class ExitSignals;
 class ProgressBox;
 class SingleInstance;
 
@@ -55,6 +56,7 @@ private:
     CMainFrame* mainFrame_ = nullptr;
     QPointer<ProgressBox> progress_;
     SingleInstance* instance_ = nullptr;
+    ExitSignals* exitSignals_ = nullptr;
     QTimer* autosave_ = nullptr;
     bool exitCleanupDone_ = false;
 };

@@ -235,7 +235,7 @@ QList<CChildFrame*> CMainFrame::tabs() const {
 }
 
 CChildFrame* CMainFrame::activeTab() const {
-    return qobject_cast<CChildFrame*>(mdi_->activeSubWindow());
+    return qobject_cast<CChildFrame*>(mdi_->currentSubWindow());
 }
 
 CFeruloView* CMainFrame::activeView() const {
@@ -259,7 +259,7 @@ void CMainFrame::closeAllTabs() {
 CChildFrame* CMainFrame::OpenUrlInNewTab(const QString& url, int openSource) {
     if (closing_)
         return nullptr;
-    QMdiSubWindow* previous = mdi_->activeSubWindow();
+    QMdiSubWindow* previous = mdi_->currentSubWindow();
     auto* frame = new CChildFrame;
     frame->openSource = openSource;
     attachFrame(frame);

@@ -70,8 +70,11 @@ std::string CFeruloApp::path(const char* fileName) const {
 int CFeruloApp::run(int& argc, char** argv) {
     EngineProfile::PrepareProcess(PreferSoftwareRendering());
     QApplication application(argc, argv);
-    if (qEnvironmentVariableIsEmpty("FERULO_DEBUG"))
+    if (qEnvironmentVariableIsEmpty("FERULO_DEBUG")) {
         qInstallMessageHandler(DropMessages);
+        // The engine's helper processes are Qt programs too and would print their warnings.
+        qputenv("QT_LOGGING_RULES", "*=false");
+    }
     QApplication::setApplicationName(kTitle);
     QApplication::setQuitOnLastWindowClosed(false);
     QTranslator qtTranslation;
@@ -150,7 +153,7 @@ bool CFeruloApp::initInstance(const QStringList& arguments) {
         history_.Open(historyPath);
     }
 
-    mainFrame_ = new CMainFrame(settings_);
+    mainFrame_ = new CMainFrame(settings_, profileDir_);
     mainFrame_->onClosing = [this] { beginShutdown(); };
     connect(mainFrame_, &CMainFrame::pageLoaded, this,
             [this](const QString& url, const QString& title) {
@@ -166,7 +169,7 @@ bool CFeruloApp::initInstance(const QStringList& arguments) {
 
     showProgress(kTitle + QStringLiteral("起動中・・・"), mainFrame_);
     openStartPages(arguments);
-    mainFrame_->show();
+    mainFrame_->showWithStoredPlacement();
     hideProgress();
     return true;
 }
@@ -249,6 +252,7 @@ void CFeruloApp::destroyMainWindow() {
         return;
     autosave_->stop();
     app::RemoveFile(path(app::kExceptionFile));
+    mainFrame_->saveWindowLayout();
     delete mainFrame_;  // every page goes with it, before the engine's profile
     mainFrame_ = nullptr;
     if (settings_.bDelCache)

@@ -13,17 +13,29 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
 #include "core/app/app_settings.h"
+#include "core/app/file_io.h"
+#include "core/app/session_files.h"
+#include "core/app/window_layout.h"
 #include "core/frame/tab_activation.h"
 #include "ui/frame/command_ids.h"
+#include "ui/settings/start_up_url_dialog.h"
 #include "ui/tab/browser_engine.h"
 #include "ui/tab/child_frame.h"
 #include "ui/tab/ferulo_view.h"
 
 namespace ferulo::ui {
 
-CMainFrame::CMainFrame(app::AppSettings& settings, QWidget* parent)
-    : QMainWindow(parent), settings_(settings), mdi_(new QMdiArea(this)) {
+CMainFrame::CMainFrame(app::AppSettings& settings, const QString& profileDir, QWidget* parent)
+    : QMainWindow(parent),
+      settings_(settings),
+      profileDir_(profileDir),
+      iniPath_(profileDir + QStringLiteral("/Ferulo.ini")),
+      mdi_(new QMdiArea(this)) {
     setWindowTitle(QStringLiteral("Ferulo"));
     setObjectName(QStringLiteral("Ferulo"));
     mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
@@ -39,11 +51,15 @@ CMainFrame::CMainFrame(app::AppSettings& settings, QWidget* parent)
     createToolBar();
     createMenus();
     statusBar()->showMessage(QString());
-    resize(1024, 768);
     updateCommandStates();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The tabs go while this window is still whole: their going reaches back into it.
+    closing_ = true;
+    disconnect(mdi_, nullptr, this, nullptr);
+    qDeleteAll(tabs());
+}
 
 QAction* CMainFrame::addCommand(int id, const QString& text, const QKeySequence& shortcut,
                                 std::function<void()> handler) {
@@ -128,6 +144,29 @@ void CMainFrame::createActions() {
                    address_->lineEdit()->selectAll();
                });
     addCommand(kGo, QStringLiteral("移動"), QKeySequence(), [this] { goToAddress(); });
+    addCommand(kSaveWindowSet, QStringLiteral("ウインドウの保存(&D)"),
+               QKeySequence(QStringLiteral("Ctrl+S")), [this] { saveWindowSet(); });
+    addCommand(kRestoreWindowSet, QStringLiteral("ウインドウの復元(&E)"),
+               QKeySequence(QStringLiteral("Ctrl+Shift+S")), [this] {
+                   restoreWindowSet(app::kWindowFile, QStringLiteral("ｳｲﾝﾄﾞｳを復元しますか？"));
+               });
+    addCommand(kRestoreLastExit, QStringLiteral("前回終了時に復元(&F)"),
+               QKeySequence(QStringLiteral("Ctrl+Shift+W")), [this] {
+                   restoreWindowSet(app::kWindowCloseFile,
+                                    QStringLiteral("前回終了時のｳｲﾝﾄﾞｳを復元しますか？"));
+               });
+    addCommand(kAddStartUpUrl, QStringLiteral("スタートアップURLに追加(&N)..."), QKeySequence(),
+               [this] { addStartUpUrl(); });
+    QAction* doubleInstance = addCommand(
+        kAllowDoubleInstance, QStringLiteral("複数起動を許可する(&F)"), QKeySequence(), [this] {
+            settings_.bDoubleInstance = settings_.bDoubleInstance ? 0 : 1;
+            // Written at once, so that the next start already sees it.
+            app::SaveSingleKey(iniPath_.toStdString(), "bDoubleInstance", "bDoubleInstance",
+                               std::to_string(settings_.bDoubleInstance));
+            command(cmd::kAllowDoubleInstance)->setChecked(settings_.bDoubleInstance);
+        });
+    doubleInstance->setCheckable(true);
+    doubleInstance->setChecked(settings_.bDoubleInstance);
 }
 
 void CMainFrame::createToolBar() {
@@ -166,6 +205,11 @@ void CMainFrame::createMenus() {
     newPage->addAction(command(cmd::kNewHome));
     newPage->addAction(command(cmd::kNewBlank));
     file->addSeparator();
+    file->addAction(command(cmd::kSaveWindowSet));
+    file->addAction(command(cmd::kRestoreWindowSet));
+    file->addAction(command(cmd::kRestoreLastExit));
+    file->addAction(command(cmd::kAddStartUpUrl));
+    file->addSeparator();
     file->addAction(command(cmd::kSaveAs));
     file->addSeparator();
     file->addAction(command(cmd::kPageSetup));
@@ -194,6 +238,8 @@ void CMainFrame::createMenus() {
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("ツール(&A)"));
     tools->addAction(command(cmd::kInternetOptions));
+    tools->addSeparator();
+    tools->addAction(command(cmd::kAllowDoubleInstance));
 
     windowMenu_ = menuBar()->addMenu(QStringLiteral("ウインドウ(&W)"));
     connect(windowMenu_, &QMenu::aboutToShow, this, &CMainFrame::updateWindowMenu);
@@ -337,6 +383,76 @@ void CMainFrame::updateCommandStates() {
     }
     command(cmd::kBack)->setEnabled(hasPage && !view->engine()->BackEntries().isEmpty());
     command(cmd::kForward)->setEnabled(hasPage && !view->engine()->ForwardEntries().isEmpty());
+}
+
+QString CMainFrame::sessionFile(const char* name) const {
+    return profileDir_ + QLatin1Char('/') + QString::fromUtf8(name);
+}
+
+void CMainFrame::saveWindowSet() {
+    const auto answer =
+        QMessageBox::question(this, QStringLiteral("Ferulo"),
+                              QStringLiteral("現在表示しているｳｲﾝﾄﾞｳを保存しますか？\n"
+                                             "[ﾌｧｲﾙ]-[ｳｲﾝﾄﾞｳの復元]で復元できます。"));
+    if (answer != QMessageBox::Yes)
+        return;
+    std::vector<std::string> urls;
+    for (const QString& url : tabUrls())
+        urls.push_back(url.toStdString());
+    app::WriteUrlList(sessionFile(app::kWindowFile).toStdString(), urls);
+}
+
+void CMainFrame::restoreWindowSet(const char* fileName, const QString& question) {
+    if (QMessageBox::question(this, QStringLiteral("Ferulo"), question) != QMessageBox::Yes)
+        return;
+    const std::string path = sessionFile(fileName).toStdString();
+    if (!app::IsRegularFile(path))
+        return;
+    setUpdatesEnabled(false);
+    for (const std::string& url : app::ReadUrlList(path))
+        OpenUrlInNewTab(QString::fromStdString(url), frame::kOpenLink);
+    setUpdatesEnabled(true);
+}
+
+void CMainFrame::addStartUpUrl() {
+    CFeruloView* view = activeView();
+    StartUpUrlDialog dialog(view ? QString::fromStdString(view->state().url) : QString(), true,
+                            this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    app::AppendStartUpEntry(sessionFile(app::kStartUpUrlFile).toStdString(),
+                            dialog.url().toStdString(), dialog.isEnabledEntry());
+}
+
+void CMainFrame::showWithStoredPlacement() {
+    app::WindowLayout layout;
+    app::LoadWindowLayout(layout, iniPath_.toStdString());
+    const app::WinPos& pos = layout.winPos;
+    const QRect stored(pos.left, pos.top, pos.right - pos.left, pos.bottom - pos.top);
+    bool visible = false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        visible = visible || screen->availableGeometry().intersects(stored);
+    if (stored.width() > 0 && stored.height() > 0 && visible)
+        setGeometry(stored);
+    if (pos.showCmd == 3) {
+        showMaximized();
+    } else if (pos.showCmd == 2) {
+        showMinimized();
+    } else {
+        show();
+    }
+}
+
+void CMainFrame::saveWindowLayout() {
+    app::WindowLayout layout;
+    app::LoadWindowLayout(layout, iniPath_.toStdString());
+    const QRect r = normalGeometry();
+    layout.winPos.left = static_cast<uint16_t>(r.left());
+    layout.winPos.top = static_cast<uint16_t>(r.top());
+    layout.winPos.right = static_cast<uint16_t>(r.left() + r.width());
+    layout.winPos.bottom = static_cast<uint16_t>(r.top() + r.height());
+    layout.winPos.showCmd = isMaximized() ? 3 : isMinimized() ? 2 : 1;
+    app::SaveWindowLayout(layout, iniPath_.toStdString());
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -15,7 +15,8 @@ class QAction;
 
 namespace ferulo::app {
 struct AppSettings;
-}
+struct WindowLayout;
+}  // namespace ferulo::app
 
 namespace ferulo::ui {
 
@@ -26,7 +27,7 @@ class NewWindowRequest;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    explicit CMainFrame(app::AppSettings& settings, QWidget* parent = nullptr);
+    CMainFrame(app::AppSettings& settings, const QString& profileDir, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     // The one way a tab comes into being. Returns null when no tab was made.
@@ -37,6 +38,10 @@ public:
     CFeruloView* activeView() const;
     QStringList tabUrls() const;
     void closeAllTabs();
+
+    // The first show puts the window where it was when it last closed.
+    void showWithStoredPlacement();
+    void saveWindowLayout();
 
     // Called when the window closes for good (close box, exit command, signals).
     std::function<void()> onClosing;
@@ -62,8 +67,14 @@ private:
                         std::function<void()> handler);
     QAction* command(int id) const;
     void onPageCommand(const std::function<void(CFeruloView*)>& action);
+    QString sessionFile(const char* name) const;
+    void saveWindowSet();
+    void restoreWindowSet(const char* fileName, const QString& question);
+    void addStartUpUrl();
 
     app::AppSettings& settings_;
+    QString profileDir_;
+    QString iniPath_;
     QMdiArea* mdi_;
     QComboBox* address_;
     QMenu* windowMenu_ = nullptr;

@@ -1,0 +1,194 @@
+// The first main window with real tabs on pages from a loopback server.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "core/app/app_settings.h"
+#include "core/app/profile_file.h"
+#include "core/app/session_files.h"
+#include "support/engine_test_env.h"
+#include "support/http_server.h"
+#include "ui/frame/command_ids.h"
+#include "ui/frame/main_frame.h"
+#include "ui/settings/internet_options_dialog.h"
+#include "ui/tab/browser_engine.h"
+#include "ui/tab/browser_engine_profile.h"
+#include "ui/tab/child_frame.h"
+#include "ui/tab/ferulo_view.h"
+
+using ferulo::app::AppSettings;
+using ferulo::test::HttpServer;
+using ferulo::ui::CChildFrame;
+using ferulo::ui::CMainFrame;
+
+namespace {
+// Answers the next modal question with the given button, once it is up.
+void AnswerNextQuestion(QMessageBox::StandardButton button) {
+    QTimer::singleShot(0, [button] {
+        QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        box->button(button)->click();
+    });
+}
+}  // namespace
+
+class MainFrameTest : public QObject {
+    Q_OBJECT
+
+private:
+    HttpServer server_;
+    QTemporaryDir profile_;
+    AppSettings settings_;
+    CMainFrame* frame_ = nullptr;
+
+    QString url(const char* path) const {
+        return server_.url(QString::fromLatin1(path)).toString();
+    }
+    QAction* command(int id) const {
+        for (QAction* a : frame_->actions()) {
+            if (a->data().toInt() == id)
+                return a;
+        }
+        return nullptr;
+    }
+    bool waitForUrls(const QStringList& urls) {
+        return QTest::qWaitFor([&] { return frame_->tabUrls() == urls; }, 15000);
+    }
+
+private slots:
+    void init() {
+        settings_ = AppSettings();
+        frame_ = new CMainFrame(settings_, profile_.path());
+        frame_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame_));
+    }
+    void cleanup() {
+        delete frame_;
+        frame_ = nullptr;
+    }
+    void initTestCase() {
+        QVERIFY(server_.start());
+        for (const char* p : {"/one", "/two", "/three"}) {
+            server_.route(p, QByteArray("<html><head><title>") + p + "</title></head><body>" + p +
+                                 "</body></html>");
+        }
+    }
+
+    void newTabsComeToTheFrontByTheirSource() {
+        settings_.bTabActivate_LINK = 1;
+        CChildFrame* first = frame_->OpenUrlInNewTab(url("/one"), 0);
+        QCOMPARE(frame_->activeTab(), first);  // the first tab is always shown
+        CChildFrame* second = frame_->OpenUrlInNewTab(url("/two"), 0);
+        QCOMPARE(frame_->activeTab(), first);
+        CChildFrame* third = frame_->OpenUrlInNewTab(url("/three"), 5);
+        QCOMPARE(frame_->activeTab(), third);
+        QVERIFY(waitForUrls({url("/one"), url("/two"), url("/three")}));
+        QCOMPARE(frame_->tabs(), (QList<CChildFrame*>{first, second, third}));
+        QCOMPARE(second->openSource, 0);
+    }
+
+    void addressFieldNavigatesTheActiveTabOrOpensOne() {
+        auto* address = frame_->findChild<QComboBox*>();
+        QVERIFY(address);
+        address->setEditText(url("/one"));
+        QTest::keyClick(address->lineEdit(), Qt::Key_Return);
+        QVERIFY(waitForUrls({url("/one")}));
+        address->setEditText(url("/two"));
+        QTest::keyClick(address->lineEdit(), Qt::Key_Return);
+        QVERIFY(waitForUrls({url("/two")}));
+        QVERIFY(command(ferulo::ui::cmd::kBack)->isEnabled());
+        command(ferulo::ui::cmd::kBack)->trigger();
+        QVERIFY(waitForUrls({url("/one")}));
+        QTRY_COMPARE(address->currentText(), url("/one"));
+    }
+
+    void windowMenuSwitchesTabs() {
+        CChildFrame* first = frame_->OpenUrlInNewTab(url("/one"), 0);
+        frame_->OpenUrlInNewTab(url("/two"), 0);
+        QVERIFY(waitForUrls({url("/one"), url("/two")}));
+        QMenu* windowMenu = nullptr;
+        for (QAction* a : frame_->menuBar()->actions()) {
+            if (a->text() == QStringLiteral("ウインドウ(&W)"))
+                windowMenu = a->menu();
+        }
+        QVERIFY(windowMenu);
+        emit windowMenu->aboutToShow();
+        QAction* item = nullptr;
+        for (QAction* a : windowMenu->actions()) {
+            if (a->text().startsWith(QStringLiteral("&1 ")))
+                item = a;
+        }
+        QVERIFY(item);
+        item->trigger();
+        QCOMPARE(frame_->activeTab(), first);
+    }
+
+    void windowSetIsSavedAndRestored() {
+        frame_->OpenUrlInNewTab(url("/one"), 0);
+        frame_->OpenUrlInNewTab(url("/two"), 0);
+        QVERIFY(waitForUrls({url("/one"), url("/two")}));
+        AnswerNextQuestion(QMessageBox::Yes);
+        command(ferulo::ui::cmd::kSaveWindowSet)->trigger();
+        const std::string file = (profile_.path() + QStringLiteral("/Window.dat")).toStdString();
+        QCOMPARE(ferulo::app::ReadUrlList(file),
+                 (std::vector<std::string>{url("/one").toStdString(), url("/two").toStdString()}));
+
+        AnswerNextQuestion(QMessageBox::No);
+        command(ferulo::ui::cmd::kRestoreWindowSet)->trigger();
+        QCOMPARE(frame_->tabs().size(), 2);
+        AnswerNextQuestion(QMessageBox::Yes);
+        command(ferulo::ui::cmd::kRestoreWindowSet)->trigger();
+        QVERIFY(waitForUrls({url("/one"), url("/two"), url("/one"), url("/two")}));
+    }
+
+    void allowingSeveralInstancesIsWrittenAtOnce() {
+        const std::string ini = (profile_.path() + QStringLiteral("/Ferulo.ini")).toStdString();
+        QAction* toggle = command(ferulo::ui::cmd::kAllowDoubleInstance);
+        toggle->trigger();
+        QCOMPARE(settings_.bDoubleInstance, 1);
+        QVERIFY(toggle->isChecked());
+        ferulo::app::ProfileFile file;
+        QVERIFY(file.Load(ini));
+        QCOMPARE(file.Get("bDoubleInstance", "bDoubleInstance").value_or(""), std::string("1"));
+        toggle->trigger();
+        QVERIFY(file.Load(ini));
+        QCOMPARE(file.Get("bDoubleInstance", "bDoubleInstance").value_or(""), std::string("0"));
+    }
+
+    void internetOptionsChangeTheHomePage() {
+        QString stored;
+        ferulo::ui::EngineProfile::SetHomePageStore([&](const QString& u) { stored = u; });
+        ferulo::ui::InternetOptionsDialog dialog(frame_);
+        auto* edit = dialog.findChild<QLineEdit*>();
+        QVERIFY(edit);
+        edit->setText(url("/three"));
+        dialog.accept();
+        QCOMPARE(stored, url("/three"));
+        frame_->OpenUrlInNewTab(QStringLiteral("gOhOmE!!!"), 0);
+        QVERIFY(waitForUrls({url("/three")}));
+        ferulo::ui::EngineProfile::SetHomePageStore(nullptr);
+        ferulo::ui::EngineProfile::SetHomePage(QStringLiteral("about:blank"));
+    }
+
+    void pageClosingItselfClosesItsTab() {
+        server_.route("/closer", "<html><body><script>window.close()</script></body></html>");
+        frame_->OpenUrlInNewTab(url("/one"), 0);
+        QVERIFY(waitForUrls({url("/one")}));
+        frame_->activeView()->engine()->Navigate2(
+            QStringLiteral("javascript:void(window.open('%1'))").arg(url("/closer")));
+        // The page's window opens as a tab and closes itself again.
+        QVERIFY(QTest::qWaitFor([&] { return server_.requestCount("/closer") == 1; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return frame_->tabs().size() == 1; }, 10000));
+    }
+};
+
+FERULO_ENGINE_TEST_MAIN(MainFrameTest)
+#include "tst_main_frame.moc"

@@ -22,7 +22,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
-#include "bench/bare/software_gl.h"
+#include "ui/app/rendering.h"
 
 namespace {
 
@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
     if (geteuid() == 0) {
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
     }
-    ferulo::gl::ChooseRendering(options.hardware);
+    if (!options.hardware && ferulo::ui::PreferSoftwareRendering())
+        ferulo::ui::UseSoftwareRendering();
 
     QApplication app(argc, argv);
     // Declared before the window so that it outlives every page in it.

@@ -55,7 +55,7 @@ std::vector<std::string> StartModeUrls(int initMode, const std::string& profileD
         case 4:
             return StartUpUrlsToOpen(ProfilePath(profileDir, kStartUpUrlFile));
         default:
-            return {std::string(kHomeMarker)};
+            return {std::string(HOME_MARKER)};
     }
 }
 
@@ -64,7 +64,7 @@ std::vector<std::string> CommandLineUrls(const std::vector<std::string>& args) {
     urls.reserve(args.size());
     for (const std::string& arg : args) {
         std::string url = RemoveQuotes(arg);
-        urls.push_back(url.empty() ? std::string(kHomeMarker) : std::move(url));
+        urls.push_back(url.empty() ? std::string(HOME_MARKER) : std::move(url));
     }
     return urls;
 }

@@ -9,7 +9,7 @@
 namespace ferulo::app {
 
 // Stands for the home page wherever a URL is expected.
-inline constexpr std::string_view kHomeMarker = "gOhOmE!!!";
+inline constexpr std::string_view HOME_MARKER = "gOhOmE!!!";
 
 // The text with every double quote removed.
 std::string RemoveQuotes(std::string_view text);

@@ -14,7 +14,7 @@ using namespace ferulo::app;
 
 namespace {
 using Urls = std::vector<std::string>;
-const std::string kHome(kHomeMarker);
+const std::string kHome(HOME_MARKER);
 }  // namespace
 
 TEST(Startup, RemoveQuotes) {

@@ -22,6 +22,7 @@ class StartupTest(FeruloTestCase):
             self.assertTrue(os.path.isdir(self.path(folder)), folder)
         self.assertTrue(os.path.isfile(self.path("Res/Fer.avi")))
         self.assertEqual(p.stdout.read(), b"")
+        self.assertEqual(p.stderr.read(), b"")
 
     def test_arguments_open_tabs_in_order_and_files_become_file_urls(self):
         page = os.path.join(self.profile, "local page.html")
@@ -35,6 +36,21 @@ class StartupTest(FeruloTestCase):
         self.assertEqual(self.read_lines("WindowClose.dat"),
                          [self.server.url("/one"), self.server.url("/two?x=q"),
                           "file://" + page])
+
+    def test_damaged_settings_file_loads_what_it_can(self):
+        junk = bytes(range(256)) * 40000  # 10 MB of binary, invalid code page 932 and NULs
+        with open(self.path("Ferulo.ini"), "wb") as f:
+            f.write(b"[Mine]\r\nkeep=\x82\xa0yes\r\nno equals sign here\r\n" + junk +
+                    b"\r\n[InitMode]\r\nInitMode=3\r\n[InitMode]\r\nInitMode=0\r\n")
+        with open(self.path("WindowClose.dat"), "wb") as f:
+            f.write((self.server.url("/restored") + "\r\n").encode())
+        p = self.start()
+        self.assertTrue(self.server.wait_loaded("/restored"))  # the first InitMode counts
+        self.assertEqual(self.stop(p), 0)
+        with open(self.path("Ferulo.ini"), "rb") as f:
+            ini = f.read()
+        self.assertTrue(ini.startswith(b"[Mine]\r\nkeep=\x82\xa0yes\r\nno equals sign here\r\n"))
+        self.assertIn(b"[bDoubleInstance]\r\nbDoubleInstance=0\r\n", ini)
 
     def test_start_modes(self):
         closed, startup = self.server.url("/closed"), self.server.url("/startup-on")

@@ -227,6 +227,15 @@ private slots:
         QVERIFY(closing.wait(10000));
     }
 
+    void viewSourceOpensTheSourceInANewWindow() {
+        QVERIFY(load("/a"));
+        NewWindowCatcher catcher(engine_);
+        engine_->ViewSource();
+        QVERIFY(QTest::qWaitFor([&] { return catcher.adopted != nullptr; }, 10000));
+        QCOMPARE(catcher.url.toString(),
+                 QStringLiteral("view-source:") + server_.url("/a").toString());
+    }
+
     void cleanupTestCase() {
         delete engine_;
         engine_ = nullptr;

@@ -6,6 +6,26 @@
 
 namespace ferulo::ui {
 
+namespace {
+const QStringList kQtOptionsWithValue = {
+    QStringLiteral("-platform"),
+    QStringLiteral("-platformpluginpath"),
+    QStringLiteral("-platformtheme"),
+    QStringLiteral("-plugin"),
+    QStringLiteral("-qwindowgeometry"),
+    QStringLiteral("-qwindowicon"),
+    QStringLiteral("-qwindowtitle"),
+    QStringLiteral("-display"),
+    QStringLiteral("-geometry"),
+    QStringLiteral("-style"),
+    QStringLiteral("-stylesheet"),
+    QStringLiteral("-session"),
+    QStringLiteral("-name"),
+    QStringLiteral("-title"),
+    QStringLiteral("-qmljsdebugger"),
+};
+}  // namespace
+
 CommandLine ParseCommandLine(const QStringList& argv) {
     CommandLine result;
     for (int i = 1; i < argv.size(); ++i) {
@@ -17,8 +37,10 @@ CommandLine ParseCommandLine(const QStringList& argv) {
                 result.profileOption = argv[++i];
         } else if (arg.startsWith(QLatin1String("--profile="))) {
             result.profileOption = arg.mid(10);
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            continue;  // an option of a later version; not a URL
+        } else if (arg.startsWith(QLatin1Char('-'))) {
+            // Qt's own options (-platform xcb) and options of later versions; no URL starts so.
+            if (kQtOptionsWithValue.contains(arg))
+                ++i;
         } else {
             result.arguments.append(arg);
         }

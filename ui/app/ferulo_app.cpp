@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTimer>
@@ -31,6 +32,12 @@ const QString kTitle = QStringLiteral("Ferulo");
 constexpr int kAutosaveMs = 300000;
 
 void DropMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+QString ExecutableFolder() {
+    return QFileInfo(QStringLiteral("/proc/self/exe"))
+        .canonicalFilePath()
+        .section(QLatin1Char('/'), 0, -2);
+}
 
 int AutosaveInterval() {
     bool ok = false;
@@ -68,13 +75,40 @@ std::string CFeruloApp::path(const char* fileName) const {
 }
 
 int CFeruloApp::run(int& argc, char** argv) {
-    EngineProfile::PrepareProcess(PreferSoftwareRendering());
-    QApplication application(argc, argv);
     if (qEnvironmentVariableIsEmpty("FERULO_DEBUG")) {
         qInstallMessageHandler(DropMessages);
         // The engine's helper processes are Qt programs too and would print their warnings.
         qputenv("QT_LOGGING_RULES", "*=false");
     }
+    // Everything up to the hand-off runs before the QApplication exists, so that a second start
+    // ends quickly.
+    QStringList argvList;
+    for (int i = 0; i < argc; ++i)
+        argvList.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLine commandLine = ParseCommandLine(argvList);
+    executableDir_ = ExecutableFolder();
+    profileDir_ = ResolveProfileFolder(commandLine.profileOption, executableDir_);
+    PrepareProfileFolder(profileDir_, DeliveredDataFolder(executableDir_));
+    iniPath_ = profileFile(kTitle + QStringLiteral(".ini"));
+    app::LoadSettings(settings_, iniPath_.toStdString());
+
+    QStringList arguments;
+    for (const QString& arg : commandLine.arguments)
+        arguments.append(ArgumentToUrl(arg, QDir::currentPath()));
+
+    const QString instanceName = SingleInstance::ServerPath(profileDir_);
+    if (settings_.bDoubleInstance == 0) {
+        QStringList handed;
+        for (const QString& arg : arguments) {
+            if (!QString(arg).remove(QLatin1Char('"')).isEmpty())
+                handed.append(arg);
+        }
+        if (SingleInstance::HandOff(instanceName, handed))
+            return 0;
+    }
+
+    EngineProfile::PrepareProcess(PreferSoftwareRendering());
+    QApplication application(argc, argv);
     QApplication::setApplicationName(kTitle);
     QApplication::setQuitOnLastWindowClosed(false);
     QTranslator qtTranslation;
@@ -83,28 +117,7 @@ int CFeruloApp::run(int& argc, char** argv) {
         QApplication::installTranslator(&qtTranslation);
     }
 
-    const CommandLine commandLine = ParseCommandLine(QApplication::arguments());
-    executableDir_ = QApplication::applicationDirPath();
-    profileDir_ = ResolveProfileFolder(commandLine.profileOption, executableDir_);
-    PrepareProfileFolder(profileDir_, DeliveredDataFolder(executableDir_));
-    iniPath_ = profileFile(kTitle + QStringLiteral(".ini"));
-    app::LoadSettings(settings_, iniPath_.toStdString());
-
-    QStringList arguments;
-    for (const QString& arg : commandLine.arguments) {
-        arguments.append(ArgumentToUrl(arg, QDir::currentPath()));
-    }
-
-    instance_ = new SingleInstance(profileDir_, this);
-    if (settings_.bDoubleInstance == 0) {
-        QStringList handed;
-        for (const QString& arg : arguments) {
-            if (!QString(arg).remove(QLatin1Char('"')).isEmpty())
-                handed.append(arg);
-        }
-        if (instance_->handOff(handed))
-            return 0;
-    }
+    instance_ = new SingleInstance(instanceName, this);
     instance_->listen();
     connect(instance_, &SingleInstance::argumentsReceived, this, &CFeruloApp::receiveHandOff);
 

@@ -1,4 +1,5 @@
-// Chooses between hardware and software rendering before the engine starts.
+// Chooses between hardware and software rendering before the engine starts. Plain C++, so that
+// the bare benchmark program applies the very same rule.
 #pragma once
 
 namespace ferulo::ui {
@@ -7,5 +8,12 @@ namespace ferulo::ui {
 // software GL): the engine then starts faster and uses less memory rendering in software.
 // FERULO_RENDERING=software or =hardware overrides the guess.
 bool PreferSoftwareRendering();
+
+// Keeps Qt Quick and the engine on their software paths; a QT_QUICK_BACKEND chosen by the user
+// is left alone. Must run before the QApplication exists.
+void UseSoftwareRendering();
+
+// Adds one flag to QTWEBENGINE_CHROMIUM_FLAGS unless it is there already.
+void AddEngineFlag(const char* flag);
 
 }  // namespace ferulo::ui

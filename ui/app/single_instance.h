@@ -13,15 +13,18 @@ namespace ferulo::ui {
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    explicit SingleInstance(const QString& profileDir, QObject* parent = nullptr);
+    // The socket of the instance running on this profile, private to the user.
+    static QString ServerPath(const QString& profileDir);
 
     // True when a running instance took the arguments (an empty list only brings it to front).
-    bool handOff(const QStringList& arguments, int timeoutMs = 3000) const;
+    // Needs no QCoreApplication, so a second start can end before it sets up anything else.
+    static bool HandOff(const QString& serverPath, const QStringList& arguments,
+                        int timeoutMs = 3000);
+
+    explicit SingleInstance(const QString& serverPath, QObject* parent = nullptr);
 
     // Starts answering later starts; false when another instance already does.
     bool listen();
-
-    QString serverName() const { return name_; }
 
 signals:
     void argumentsReceived(const QStringList& arguments);
@@ -29,7 +32,7 @@ signals:
 private:
     void readConnection(QLocalSocket* socket);
 
-    QString name_;
+    QString path_;
     QLocalServer* server_ = nullptr;
 };
 

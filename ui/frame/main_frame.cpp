@@ -20,6 +20,7 @@
 #include "core/app/app_settings.h"
 #include "core/app/file_io.h"
 #include "core/app/session_files.h"
+#include "core/app/startup.h"
 #include "core/app/window_layout.h"
 #include "core/frame/tab_activation.h"
 #include "ui/frame/command_ids.h"
@@ -99,7 +100,7 @@ void CMainFrame::createActions() {
     addCommand(kNewBlank, QStringLiteral("空白(&C)"), QKeySequence(QStringLiteral("Ctrl+Shift+B")),
                [this] { OpenUrlInNewTab(QStringLiteral("about:blank"), frame::kOpenLink); });
     addCommand(kNewHome, QStringLiteral("ホーム(&A)"), QKeySequence(QStringLiteral("Ctrl+Shift+H")),
-               [this] { OpenUrlInNewTab(QStringLiteral("gOhOmE!!!"), frame::kOpenLink); });
+               [this] { OpenUrlInNewTab(QString::fromUtf8(app::HOME_MARKER), frame::kOpenLink); });
     addCommand(kSaveAs, QStringLiteral("名前を付けて保存(&J)..."), QKeySequence(),
                page(&BrowserEngine::SaveAs));
     addCommand(kPageSetup, QStringLiteral("ページ設定(&G)..."), QKeySequence(),

@@ -14,6 +14,8 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 
+#include "ui/app/rendering.h"
+
 namespace ferulo::ui {
 
 namespace {
@@ -33,16 +35,6 @@ public:
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
     }
 };
-
-void AppendChromiumFlag(const char* flag) {
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (flags.contains(flag))
-        return;
-    if (!flags.isEmpty())
-        flags += ' ';
-    flags += flag;
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-}
 
 void HandleDownload(QWebEngineDownloadRequest* download) {
     if (download->isSavePageDownload()) {
@@ -73,11 +65,9 @@ void EngineProfile::PrepareProcess(bool softwareRendering) {
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // The engine's own diagnostics would reach the terminal.
-    AppendChromiumFlag("--log-level=3");
-    if (softwareRendering) {
-        qputenv("QT_QUICK_BACKEND", "software");
-        AppendChromiumFlag("--disable-gpu");
-    }
+    AddEngineFlag("--log-level=3");
+    if (softwareRendering)
+        UseSoftwareRendering();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 

@@ -40,7 +40,7 @@ CFeruloView::~CFeruloView() = default;
 
 void CFeruloView::navigate(const QString& text) {
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || trimmed.toStdString() == app::kHomeMarker) {
+    if (trimmed.isEmpty() || trimmed.toStdString() == app::HOME_MARKER) {
         engine_->GoHome();
     } else {
         engine_->Navigate2(trimmed);

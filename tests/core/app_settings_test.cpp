@@ -1,9 +1,11 @@
 #include "core/app/app_settings.h"
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "temp_folder_test.h"
 
 #include <cctype>
 #include <filesystem>
@@ -78,23 +80,16 @@ private:
     bool dropped_ = false;
 };
 
-class AppSettingsTest : public ::testing::Test {
+class AppSettingsTest : public ferulo::test::TempFolderTest {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/ferulo-settings-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        path_ = dir_ + "/Ferulo.ini";
-    }
-    void TearDown() override {
-        ::chmod(dir_.c_str(), 0700);
-        ::chmod(path_.c_str(), 0600);
-        fs::remove_all(dir_);
+        TempFolderTest::SetUp();
+        path_ = File("Ferulo.ini");
     }
 
     void WriteText(const std::string& text) { ASSERT_TRUE(WriteFileAtomically(path_, text)); }
     std::string ReadText() { return ReadWholeFile(path_).value_or("<missing>"); }
 
-    std::string dir_;
     std::string path_;
 };
 

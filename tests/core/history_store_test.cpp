@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
+#include "temp_folder_test.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,18 +14,12 @@ namespace fs = std::filesystem;
 using ferulo::app::HistoryStore;
 
 namespace {
-class HistoryStoreTest : public ::testing::Test {
+class HistoryStoreTest : public ferulo::test::TempFolderTest {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/ferulo-history-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        path_ = dir_ + "/History.sqlite";
+        TempFolderTest::SetUp();
+        path_ = File("History.sqlite");
     }
-    void TearDown() override {
-        chmod(dir_.c_str(), 0700);
-        fs::remove_all(dir_);
-    }
-    std::string dir_;
     std::string path_;
 };
 }  // namespace
@@ -64,12 +60,12 @@ TEST_F(HistoryStoreTest, ClearEmptiesTheStore) {
 }
 
 TEST_F(HistoryStoreTest, UnusableFileMakesEveryCallANoOp) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes anywhere";
-    chmod(dir_.c_str(), 0500);
+    FILE* f = fopen(File("file").c_str(), "wb");
+    fclose(f);
     HistoryStore store;
-    EXPECT_FALSE(store.Open(path_));
+    EXPECT_FALSE(store.Open(File("file") + "/History.sqlite"));  // below a file: never creatable
     EXPECT_FALSE(store.RecordVisit("http://a.test/", "A", 1));
+    EXPECT_FALSE(store.Clear());
     EXPECT_TRUE(store.RecentVisits(10).empty());
 }
 

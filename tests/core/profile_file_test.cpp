@@ -1,7 +1,9 @@
 #include "core/app/profile_file.h"
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
+#include "temp_folder_test.h"
 
 #include <chrono>
 #include <filesystem>
@@ -16,21 +18,18 @@ using ferulo::app::ProfileFile;
 
 namespace {
 
-class ProfileFileTest : public ::testing::Test {
+class ProfileFileTest : public ferulo::test::TempFolderTest {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/ferulo-profile-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        path_ = dir_ + "/Ferulo.ini";
+        TempFolderTest::SetUp();
+        path_ = File("Ferulo.ini");
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     void WriteBytes(const std::string& bytes) {
         ASSERT_TRUE(ferulo::app::WriteFileAtomically(path_, bytes));
     }
     std::string ReadBytes() { return ferulo::app::ReadWholeFile(path_).value_or("<missing>"); }
 
-    std::string dir_;
     std::string path_;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
+#include "temp_folder_test.h"
 
 #include <filesystem>
 #include <fstream>
@@ -17,14 +19,12 @@ namespace {
 constexpr char kSep[] = "\x81\x4D";  // "｀" in code page 932
 constexpr char kBom[] = "\xEF\xBB\xBF";
 
-class SessionFilesTest : public ::testing::Test {
+class SessionFilesTest : public ferulo::test::TempFolderTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/ferulo-session-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        path_ = dir_ + "/" + kWindowFile;
+        TempFolderTest::SetUp();
+        path_ = File(kWindowFile);
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     void Put(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
     std::string Get() const {
@@ -39,7 +39,6 @@ protected:
         return names;
     }
 
-    std::string dir_;
     std::string path_;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
+#include "temp_folder_test.h"
 
 #include <filesystem>
 #include <fstream>
@@ -69,15 +71,7 @@ TEST(Startup, CommandLineUrlsAreQuoteFreeAndEmptyMeansHome) {
     EXPECT_TRUE(CommandLineUrls({}).empty());
 }
 
-class StartModeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/ferulo-startup-XXXXXX";
-        dir_ = mkdtemp(pattern);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string dir_;
-};
+using StartModeTest = ferulo::test::TempFolderTest;
 
 TEST_F(StartModeTest, EachModeOpensItsUrls) {
     ASSERT_TRUE(

@@ -1,7 +1,9 @@
 #include "core/app/window_layout.h"
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
+#include "temp_folder_test.h"
 
 #include <filesystem>
 #include <optional>
@@ -16,19 +18,16 @@ using namespace ferulo::app;
 
 namespace {
 
-class WindowLayoutTest : public ::testing::Test {
+class WindowLayoutTest : public ferulo::test::TempFolderTest {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/ferulo-layout-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        path_ = dir_ + "/Ferulo.ini";
+        TempFolderTest::SetUp();
+        path_ = File("Ferulo.ini");
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     void WriteText(const std::string& text) { ASSERT_TRUE(WriteFileAtomically(path_, text)); }
     std::string ReadText() { return ReadWholeFile(path_).value_or("<missing>"); }
 
-    std::string dir_;
     std::string path_;
 };
 

@@ -1,0 +1,32 @@
+// A fresh folder for each test, removed afterwards (permissions restored first, so tests may
+// take them away).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+namespace ferulo::test {
+
+class TempFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ferulo-test-XXXXXX";
+        dir_ = mkdtemp(pattern);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_, ec))
+            ::chmod(entry.path().c_str(), entry.is_directory() ? 0700 : 0600);
+        ::chmod(dir_.c_str(), 0700);
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::string File(const std::string& name) const { return dir_ + "/" + name; }
+
+    std::string dir_;
+};
+
+}  // namespace ferulo::test

@@ -71,8 +71,9 @@ public:
             dropped_ = ::seteuid(65534) == 0;
     }
     ~UnprivilegedScope() {
-        if (dropped_)
+        if (dropped_) {
             EXPECT_EQ(::seteuid(0), 0);
+        }
     }
     bool Effective() const { return dropped_ || ::geteuid() != 0; }
 

@@ -23,14 +23,14 @@ import http.server
 import os
 import shlex
 import shutil
-import signal
 import statistics
-import subprocess
 import sys
 import tempfile
 import threading
 import time
 import urllib.parse
+
+from benchlib import POLL_SECONDS, Program, RunFailed, tail
 
 PAGES_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pages")
 LAST_RESOURCE = "late.png"
@@ -40,12 +40,6 @@ CONTENT_TYPES = {
     ".js": "text/javascript; charset=utf-8",
     ".png": "image/png",
 }
-POLL_SECONDS = 0.05
-TERMINATE_GRACE_SECONDS = 5.0
-
-
-class RunFailed(Exception):
-    pass
 
 
 class PageServer:
@@ -140,54 +134,6 @@ class PageServer:
                 self._changed.wait(min(remaining, POLL_SECONDS))
 
 
-class Program:
-    """One process of a browser program, in its own process group with its engine helpers."""
-
-    def __init__(self, command, profile, urls, log):
-        self.started = time.monotonic()
-        self.process = subprocess.Popen(
-            command + ["--profile", profile] + urls,
-            stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-            start_new_session=True)
-
-    def wait_exit(self, deadline):
-        try:
-            self.process.wait(timeout=max(0.0, deadline - time.monotonic()))
-        except subprocess.TimeoutExpired:
-            raise RunFailed("the process did not end within the timeout") from None
-        return time.monotonic()
-
-    def stop(self):
-        """SIGTERM to the group, SIGKILL after a grace period; returns once the group is gone."""
-        group = self.process.pid
-        if not _signal_group(group, signal.SIGTERM):
-            self.process.wait()
-            return
-        deadline = time.monotonic() + TERMINATE_GRACE_SECONDS
-        while time.monotonic() < deadline:
-            self.process.poll()
-            if not _signal_group(group, 0):
-                break
-            time.sleep(POLL_SECONDS)
-        else:
-            _signal_group(group, signal.SIGKILL)
-        self.process.wait()
-        # Helpers may outlive the leader briefly; the profile must not be in use when removed.
-        deadline = time.monotonic() + TERMINATE_GRACE_SECONDS
-        while _signal_group(group, 0) and time.monotonic() < deadline:
-            time.sleep(POLL_SECONDS)
-        _signal_group(group, signal.SIGKILL)
-
-
-def _signal_group(group, sig):
-    """Sends sig to the group; False when the group no longer exists."""
-    try:
-        os.killpg(group, sig)
-        return True
-    except ProcessLookupError:
-        return False
-
-
 class Bench:
     def __init__(self, server, timeout, work_dir):
         self.server = server
@@ -214,7 +160,7 @@ class Bench:
                 loaded = self.server.wait_for_pages(token, tabs, program.process, deadline)
                 return loaded - program.started
         except RunFailed as error:
-            raise RunFailed(f"{error}\n{_tail(log_path)}") from None
+            raise RunFailed(f"{error}\n{tail(log_path)}") from None
         finally:
             if program is not None:
                 program.stop()
@@ -241,21 +187,12 @@ class Bench:
                         f"the second process ended with status {second.process.returncode}")
                 return ended - second.started, loaded - second.started
         except RunFailed as error:
-            raise RunFailed(f"{error}\n{_tail(log_path)}") from None
+            raise RunFailed(f"{error}\n{tail(log_path)}") from None
         finally:
             for program in (second, first):
                 if program is not None:
                     program.stop()
             shutil.rmtree(profile, ignore_errors=True)
-
-
-def _tail(log_path, lines=15):
-    try:
-        with open(log_path, "rb") as f:
-            text = f.read().decode("utf-8", "replace").splitlines()
-    except OSError:
-        return ""
-    return "\n".join("    | " + line for line in text[-lines:])
 
 
 class Series:

@@ -24,6 +24,8 @@
 #include "core/app/window_layout.h"
 #include "core/frame/tab_activation.h"
 #include "ui/frame/command_ids.h"
+#include "ui/panes/dlg_document.h"
+#include "ui/panes/document_bar.h"
 #include "ui/settings/start_up_url_dialog.h"
 #include "ui/tab/browser_engine.h"
 #include "ui/tab/child_frame.h"
@@ -43,13 +45,16 @@ CMainFrame::CMainFrame(app::AppSettings& settings, const QString& profileDir, QW
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
-    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] {
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        tabActivated(qobject_cast<CChildFrame*>(window));
         showActiveUrl();
         updateCommandStates();
     });
 
     createActions();
+    createTabCommands();
     createToolBar();
+    createDocumentBar();
     createMenus();
     statusBar()->showMessage(QString());
     updateCommandStates();
@@ -59,7 +64,13 @@ CMainFrame::~CMainFrame() {
     // The tabs go while this window is still whole: their going reaches back into it.
     closing_ = true;
     disconnect(mdi_, nullptr, this, nullptr);
-    qDeleteAll(tabs());
+    disconnect(documentBar_, nullptr, this, nullptr);
+    disconnect(documentPage_, nullptr, this, nullptr);
+    for (CChildFrame* tab : tabs()) {
+        documentPage_->removeRow(&tab->view()->state());
+        delete tab;
+    }
+    frames_.clear();
 }
 
 QAction* CMainFrame::addCommand(int id, const QString& text, const QKeySequence& shortcut,
@@ -97,10 +108,6 @@ void CMainFrame::createActions() {
                page(&BrowserEngine::Refresh));
     addCommand(kHome, QStringLiteral("ホーム"), QKeySequence(Qt::ALT | Qt::Key_Home),
                page(&BrowserEngine::GoHome));
-    addCommand(kNewBlank, QStringLiteral("空白(&C)"), QKeySequence(QStringLiteral("Ctrl+Shift+B")),
-               [this] { OpenUrlInNewTab(QStringLiteral("about:blank"), frame::kOpenLink); });
-    addCommand(kNewHome, QStringLiteral("ホーム(&A)"), QKeySequence(QStringLiteral("Ctrl+Shift+H")),
-               [this] { OpenUrlInNewTab(QString::fromUtf8(app::HOME_MARKER), frame::kOpenLink); });
     addCommand(kSaveAs, QStringLiteral("名前を付けて保存(&J)..."), QKeySequence(),
                page(&BrowserEngine::SaveAs));
     addCommand(kPageSetup, QStringLiteral("ページ設定(&G)..."), QKeySequence(),
@@ -129,16 +136,6 @@ void CMainFrame::createActions() {
                        BrowserEngine::ShowInternetOptionsFor(this);
                    }
                });
-    addCommand(kCloseTab, QStringLiteral("ウインドウを閉じる(&K)"),
-               QKeySequence(QStringLiteral("Ctrl+F4")), [this] {
-                   if (CChildFrame* tab = activeTab())
-                       tab->close();
-               });
-    addCommand(kPreviousWindow, QStringLiteral("前のウインドウに切替る"),
-               QKeySequence(QStringLiteral("Ctrl+Shift+Tab")),
-               [this] { mdi_->activatePreviousSubWindow(); });
-    addCommand(kNextWindow, QStringLiteral("次のウインドウに切替る"),
-               QKeySequence(QStringLiteral("Ctrl+Tab")), [this] { mdi_->activateNextSubWindow(); });
     addCommand(kFocusAddress, QStringLiteral("アドレスバーへ移動"),
                QKeySequence(QStringLiteral("Alt+D")), [this] {
                    address_->setFocus();
@@ -203,8 +200,11 @@ void CMainFrame::createToolBar() {
 void CMainFrame::createMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     QMenu* newPage = file->addMenu(QStringLiteral("新規作成(&A)"));
+    newPage->addAction(command(cmd::kNewThisPage));
     newPage->addAction(command(cmd::kNewHome));
+    newPage->addAction(command(cmd::kNewFromClipboard));
     newPage->addAction(command(cmd::kNewBlank));
+    file->addAction(command(cmd::kGoTo));
     file->addSeparator();
     file->addAction(command(cmd::kSaveWindowSet));
     file->addAction(command(cmd::kRestoreWindowSet));
@@ -235,9 +235,27 @@ void CMainFrame::createMenus() {
     view->addAction(command(cmd::kReload));
     view->addAction(command(cmd::kHome));
     view->addSeparator();
+    QMenu* textSize = view->addMenu(QStringLiteral("フォントサイズ(&G)"));
+    for (int id = cmd::kTextSizeLargest; id <= cmd::kTextSizeSmallest; ++id)
+        textSize->addAction(command(id));
+    view->addSeparator();
     view->addAction(command(cmd::kViewSource));
+    view->addSeparator();
+    view->addAction(command(cmd::kDocumentWindow));
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("ツール(&A)"));
+    tools->addAction(command(cmd::kNavigateLock));
+    tools->addAction(command(cmd::kDomainLock));
+    QMenu* reload = tools->addMenu(QStringLiteral("自動再読込(&L)\tF10"));
+    for (int id = cmd::kReloadNone; id <= cmd::kReloadUser; ++id)
+        reload->addAction(command(id));
+    tools->addSeparator();
+    tools->addAction(command(cmd::kCopyUrl));
+    tools->addAction(command(cmd::kCopyTitle));
+    tools->addSeparator();
+    tools->addAction(command(cmd::kStopAll));
+    tools->addAction(command(cmd::kReloadAll));
+    tools->addSeparator();
     tools->addAction(command(cmd::kInternetOptions));
     tools->addSeparator();
     tools->addAction(command(cmd::kAllowDoubleInstance));
@@ -249,9 +267,15 @@ void CMainFrame::createMenus() {
 
 void CMainFrame::updateWindowMenu() {
     windowMenu_->clear();
+    for (int id : {cmd::kCascade, cmd::kTileHorizontally, cmd::kTileVertically})
+        windowMenu_->addAction(command(id));
+    windowMenu_->addSeparator();
     windowMenu_->addAction(command(cmd::kPreviousWindow));
     windowMenu_->addAction(command(cmd::kNextWindow));
-    windowMenu_->addAction(command(cmd::kCloseTab));
+    windowMenu_->addSeparator();
+    for (int id :
+         {cmd::kCloseTab, cmd::kCloseOthers, cmd::kCloseLeft, cmd::kCloseRight, cmd::kCloseAll})
+        windowMenu_->addAction(command(id));
     const QList<CChildFrame*> list = tabs();
     if (list.isEmpty())
         return;
@@ -270,86 +294,6 @@ void CMainFrame::updateWindowMenu() {
         connect(item, &QAction::triggered, this, [this, tab] { mdi_->setActiveSubWindow(tab); });
         ++number;
     }
-}
-
-QList<CChildFrame*> CMainFrame::tabs() const {
-    QList<CChildFrame*> list;
-    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder)) {
-        if (auto* frame = qobject_cast<CChildFrame*>(w))
-            list.append(frame);
-    }
-    return list;
-}
-
-CChildFrame* CMainFrame::activeTab() const {
-    return qobject_cast<CChildFrame*>(mdi_->currentSubWindow());
-}
-
-CFeruloView* CMainFrame::activeView() const {
-    CChildFrame* tab = activeTab();
-    return tab ? tab->view() : nullptr;
-}
-
-QStringList CMainFrame::tabUrls() const {
-    QStringList urls;
-    for (CChildFrame* tab : tabs()) {
-        urls.append(tab->view() ? QString::fromStdString(tab->view()->state().url) : QString());
-    }
-    return urls;
-}
-
-void CMainFrame::closeAllTabs() {
-    for (CChildFrame* tab : tabs())
-        tab->close();
-}
-
-CChildFrame* CMainFrame::OpenUrlInNewTab(const QString& url, int openSource) {
-    if (closing_)
-        return nullptr;
-    QMdiSubWindow* previous = mdi_->currentSubWindow();
-    auto* frame = new CChildFrame;
-    frame->openSource = openSource;
-    attachFrame(frame);
-    mdi_->addSubWindow(frame);
-    const bool activate = frame::ShouldActivateNewTab(openSource, tabs().size(), settings_);
-    frame->showMaximized();
-    if (!activate && previous)
-        mdi_->setActiveSubWindow(previous);
-    if (openSource <= frame::kOpenWheelClick)
-        frame->openSource = frame::kOpenLink;
-    frame->view()->navigate(url);
-    emit tabCountChanged(tabs().size());
-    return frame;
-}
-
-void CMainFrame::attachFrame(CChildFrame* frame) {
-    CFeruloView* view = frame->view();
-    connect(view, &CFeruloView::stateChanged, this, [this, frame] {
-        if (frame == activeTab())
-            showActiveUrl();
-    });
-    connect(view, &CFeruloView::loadingFinished, this, [this] { updateCommandStates(); });
-    connect(view, &CFeruloView::pageLoaded, this, &CMainFrame::pageLoaded);
-    connect(view, &CFeruloView::newWindowRequested, this, &CMainFrame::adoptNewWindow);
-    connect(view->engine(), &BrowserEngine::commandStateChange, this, [this, frame] {
-        if (frame == activeTab())
-            updateCommandStates();
-    });
-    connect(frame, &QObject::destroyed, this, [this] {
-        if (closing_)
-            return;
-        updateCommandStates();
-        showActiveUrl();
-        emit tabCountChanged(tabs().size());
-    });
-}
-
-void CMainFrame::adoptNewWindow(NewWindowRequest& request) {
-    const bool background = request.destination() == NewWindowRequest::Destination::BackgroundTab;
-    CChildFrame* frame =
-        OpenUrlInNewTab(QString(), background ? frame::kOpenWheelClick : frame::kOpenLink);
-    if (frame)
-        request.openIn(frame->view()->engine());
 }
 
 void CMainFrame::goToAddress() {
@@ -376,14 +320,29 @@ void CMainFrame::showActiveUrl() {
 void CMainFrame::updateCommandStates() {
     CFeruloView* view = activeView();
     const bool hasPage = view != nullptr;
-    for (int id :
-         {cmd::kStop, cmd::kReload, cmd::kHome, cmd::kSaveAs, cmd::kPageSetup, cmd::kPrintPreview,
-          cmd::kPrint, cmd::kCut, cmd::kCopy, cmd::kPaste, cmd::kSelectAll, cmd::kFind,
-          cmd::kViewSource, cmd::kCloseTab, cmd::kPreviousWindow, cmd::kNextWindow}) {
+    for (int id : {cmd::kStop,         cmd::kReload,         cmd::kHome,         cmd::kSaveAs,
+                   cmd::kPageSetup,    cmd::kPrintPreview,   cmd::kPrint,        cmd::kCut,
+                   cmd::kCopy,         cmd::kPaste,          cmd::kSelectAll,    cmd::kFind,
+                   cmd::kViewSource,   cmd::kCloseTab,       cmd::kCloseOthers,  cmd::kCloseLeft,
+                   cmd::kCloseRight,   cmd::kPreviousWindow, cmd::kNextWindow,   cmd::kAutoReload,
+                   cmd::kNavigateLock, cmd::kDomainLock,     cmd::kTextSizeStep, cmd::kGoTo,
+                   cmd::kCopyUrl,      cmd::kCopyTitle}) {
         command(id)->setEnabled(hasPage);
     }
+    for (int id = cmd::kReloadNone; id <= cmd::kReloadUser; ++id)
+        command(id)->setEnabled(hasPage);
+    for (int id = cmd::kTextSizeLargest; id <= cmd::kTextSizeSmallest; ++id)
+        command(id)->setEnabled(hasPage);
     command(cmd::kBack)->setEnabled(hasPage && !view->engine()->BackEntries().isEmpty());
     command(cmd::kForward)->setEnabled(hasPage && !view->engine()->ForwardEntries().isEmpty());
+    if (!hasPage)
+        return;
+    const tab::TabState& state = view->state();
+    command(cmd::kAutoReload)->setChecked(state.autoReload);
+    command(cmd::kNavigateLock)->setChecked(state.navigateLock);
+    command(cmd::kDomainLock)->setChecked(state.domainLock);
+    command(activeTab()->reloadMenuChoice)->setChecked(true);
+    command(view->textSizeCommand())->setChecked(true);
 }
 
 QString CMainFrame::sessionFile(const char* name) const {

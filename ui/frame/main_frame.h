@@ -1,11 +1,14 @@
 // The main window: bars, the tab windows and, later, the panes.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+#include "core/frame/tab_set.h"
 
 class QComboBox;
 class QMdiArea;
@@ -21,6 +24,8 @@ struct WindowLayout;
 namespace ferulo::ui {
 
 class CChildFrame;
+class CDocumentBar;
+class CDlgDocument;
 class CFeruloView;
 class NewWindowRequest;
 
@@ -38,6 +43,7 @@ public:
     CFeruloView* activeView() const;
     QStringList tabUrls() const;
     void closeAllTabs();
+    CDocumentBar* documentBar() const { return documentBar_; }
 
     // The first show puts the window where it was when it last closed.
     void showWithStoredPlacement();
@@ -55,6 +61,20 @@ protected:
 
 private:
     void createActions();
+    void createTabCommands();
+    void createDocumentBar();
+    void onTabCommand(const std::function<void(CChildFrame*, CFeruloView*)>& action);
+    CChildFrame* frameOf(frame::TabId id) const;
+    static frame::TabId idOf(const CFeruloView* view);
+    bool registerTab(CChildFrame* frame);
+    void unregisterTab(CChildFrame* frame);
+    void tabActivated(CChildFrame* frame);
+    void showFirstTime(CChildFrame* frame, QMdiSubWindow* previous);
+    void closeTabs(const std::vector<frame::TabId>& ids);
+    void activateTab(frame::TabId id);
+    void arrangeTiles(Qt::Orientation orientation);
+    void openNewPage(int command);
+    void setAutoReloadChoice(int command);
     void createToolBar();
     void createMenus();
     void updateWindowMenu();
@@ -79,6 +99,11 @@ private:
     QComboBox* address_;
     QMenu* windowMenu_ = nullptr;
     QHash<int, QAction*> commands_;
+    frame::TabSet tabSet_;
+    QHash<frame::TabId, CChildFrame*> frames_;
+    CDocumentBar* documentBar_ = nullptr;
+    CDlgDocument* documentPage_ = nullptr;
+    const CFeruloView* lastActiveView_ = nullptr;
     bool closing_ = false;
 };
 

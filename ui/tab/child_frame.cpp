@@ -1,10 +1,12 @@
 #include "ui/tab/child_frame.h"
 
-#include "ui/tab/ferulo_view.h"
+#include <QCloseEvent>
 
 namespace ferulo::ui {
 
-CChildFrame::CChildFrame(QWidget* parent) : QMdiSubWindow(parent), view_(new CFeruloView(this)) {
+CChildFrame::CChildFrame(const app::AppSettings& settings, const CFeruloView* opener,
+                         QWidget* parent)
+    : QMdiSubWindow(parent), view_(new CFeruloView(settings, opener, this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWidget(view_);
     setWindowTitle(QStringLiteral("about:blank"));
@@ -13,7 +15,16 @@ CChildFrame::CChildFrame(QWidget* parent) : QMdiSubWindow(parent), view_(new CFe
         const std::string& text = state.title.empty() ? state.url : state.title;
         setWindowTitle(QString::fromStdString(text));
     });
-    connect(view_, &CFeruloView::closeRequested, this, &QMdiSubWindow::close);
+    // A page closing itself goes the way of every other close.
+    connect(view_, &CFeruloView::closeRequested, this, &QMdiSubWindow::close, Qt::QueuedConnection);
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+    if (!closing_) {
+        closing_ = true;
+        emit closing(this);
+    }
+    QMdiSubWindow::closeEvent(event);
 }
 
 }  // namespace ferulo::ui

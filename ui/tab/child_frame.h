@@ -8,19 +8,26 @@
 
 namespace ferulo::ui {
 
-class CFeruloView;
-
 class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
-    explicit CChildFrame(QWidget* parent = nullptr);
+    CChildFrame(const app::AppSettings& settings, const CFeruloView* opener,
+                QWidget* parent = nullptr);
 
     CFeruloView* view() const { return view_; }
     int openSource = 0;
     int reloadMenuChoice = 36264;
 
+signals:
+    // The tab is about to go: the tab set removes it and picks the next active tab.
+    void closing(ferulo::ui::CChildFrame* frame);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     QPointer<CFeruloView> view_;
+    bool closing_ = false;
 };
 
 }  // namespace ferulo::ui

@@ -1,9 +1,16 @@
-// The browser view of one tab: its engine and its TabState.
+// The browser view of one tab: its engine, its TabState and the tab's own switches (locks, auto
+// reload, text size).
 #pragma once
 
 #include <QWidget>
 
 #include "core/tab/tab_state.h"
+
+class QTimer;
+
+namespace ferulo::app {
+struct AppSettings;
+}
 
 namespace ferulo::ui {
 
@@ -13,14 +20,27 @@ class NewWindowRequest;
 class CFeruloView : public QWidget {
     Q_OBJECT
 public:
-    explicit CFeruloView(QWidget* parent = nullptr);
+    // `opener` is the view that was active when this tab was made, whose settings it may take.
+    CFeruloView(const app::AppSettings& settings, const CFeruloView* opener,
+                QWidget* parent = nullptr);
     ~CFeruloView() override;
 
     BrowserEngine* engine() const { return engine_; }
     const tab::TabState& state() const { return state_; }
+    // The Document window numbers the tab and marks tabs closed by a rule.
+    void setListNumber(int number) { state_.listNumber = number; }
+    void setClosedByRule(bool closed) { state_.closedByRule = closed ? 1 : 0; }
 
     // Opens the text as the tab's page; empty text and the home marker open the home page.
     void navigate(const QString& text);
+
+    void startAutoReload();
+    void stopAutoReload();
+    void setReloadInterval(int seconds);
+    void setNavigateLock(bool on);
+    void toggleDomainLock();
+    int textSizeCommand() const;
+    void setTextSizeCommand(int command);
 
 signals:
     void stateChanged(ferulo::ui::CFeruloView* view);
@@ -31,8 +51,11 @@ signals:
     void closeRequested();
 
 private:
+    void reloadTick();
+
     BrowserEngine* engine_;
     tab::TabState state_;
+    QTimer* reloadTimer_ = nullptr;
 };
 
 }  // namespace ferulo::ui

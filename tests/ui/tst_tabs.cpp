@@ -1,0 +1,221 @@
+// Tabs in a real main window: where they go, which one follows a closed one, their switches.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/app/app_settings.h"
+#include "support/engine_test_env.h"
+#include "support/http_server.h"
+#include "ui/frame/command_ids.h"
+#include "ui/frame/main_frame.h"
+#include "ui/panes/dlg_document.h"
+#include "ui/panes/document_bar.h"
+#include "ui/tab/browser_engine.h"
+#include "ui/tab/child_frame.h"
+#include "ui/tab/ferulo_view.h"
+
+using ferulo::app::AppSettings;
+using ferulo::test::HttpServer;
+using ferulo::ui::CChildFrame;
+using ferulo::ui::CMainFrame;
+namespace cmd = ferulo::ui::cmd;
+
+class TabsTest : public QObject {
+    Q_OBJECT
+
+private:
+    HttpServer server_;
+    QTemporaryDir profile_;
+    AppSettings settings_;
+    CMainFrame* frame_ = nullptr;
+
+    QString url(const QString& path) const { return server_.url(path).toString(); }
+    QAction* command(int id) const {
+        for (QAction* a : frame_->actions()) {
+            if (a->data().toInt() == id)
+                return a;
+        }
+        return nullptr;
+    }
+    // Opens blank tabs named by their position in the order they were opened.
+    QList<CChildFrame*> openBlank(int count) {
+        QList<CChildFrame*> list;
+        for (int i = 0; i < count; ++i)
+            list.append(frame_->OpenUrlInNewTab(QStringLiteral("about:blank"), 0));
+        return list;
+    }
+    int indexOf(CChildFrame* frame) const { return frame_->tabs().indexOf(frame); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(server_.start());
+        server_.route("/p", "<html><head><title>P</title></head><body>p</body></html>");
+        server_.route("/q", "<html><head><title>Q</title></head><body>q</body></html>");
+    }
+    void init() {
+        settings_ = AppSettings();
+        frame_ = new CMainFrame(settings_, profile_.path());
+        frame_->resize(1000, 700);
+        frame_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame_));
+    }
+    void cleanup() {
+        delete frame_;
+        frame_ = nullptr;
+    }
+
+    void insertPositionFollowsTabAppendPos_data() {
+        QTest::addColumn<int>("appendPos");
+        QTest::addColumn<int>("activeIndex");
+        QTest::addColumn<int>("expectedIndex");
+        QTest::newRow("0 at the end") << 0 << 1 << 3;
+        QTest::newRow("1 at the start") << 1 << 1 << 0;
+        QTest::newRow("2 right of the active") << 2 << 1 << 2;
+        QTest::newRow("2 with the active last: the end") << 2 << 2 << 3;
+        QTest::newRow("3 left of the active") << 3 << 1 << 1;
+    }
+    void insertPositionFollowsTabAppendPos() {
+        QFETCH(int, appendPos);
+        QFETCH(int, activeIndex);
+        QFETCH(int, expectedIndex);
+        const QList<CChildFrame*> first = openBlank(3);
+        frame_->findChild<QMdiArea*>()->setActiveSubWindow(first[activeIndex]);
+        settings_.TabAppendPos = static_cast<uint8_t>(appendPos);
+        CChildFrame* added = frame_->OpenUrlInNewTab(QStringLiteral("about:blank"), 0);
+        QCOMPARE(indexOf(added), expectedIndex);
+        // The Document window's rows are the tab order.
+        QList<const ferulo::tab::TabState*> rows =
+            frame_->documentBar()->documentPage()->rowOrder();
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows[expectedIndex], &added->view()->state());
+    }
+
+    void closedTabHandsOverByTabClosePos_data() {
+        QTest::addColumn<int>("closePos");
+        QTest::addColumn<int>("closing");
+        QTest::addColumn<int>("expectedActive");  // index among the four tabs before the close
+        QTest::newRow("1 right neighbour") << 1 << 1 << 2;
+        QTest::newRow("1 closing the last: its left") << 1 << 3 << 2;
+        QTest::newRow("2 left neighbour") << 2 << 2 << 1;
+        QTest::newRow("2 closing the first: the second") << 2 << 0 << 1;
+        QTest::newRow("3 the rightmost") << 3 << 1 << 3;
+        QTest::newRow("3 closing the rightmost: the new rightmost") << 3 << 3 << 2;
+        QTest::newRow("4 the leftmost") << 4 << 2 << 0;
+        QTest::newRow("4 closing the leftmost: the new leftmost") << 4 << 0 << 1;
+    }
+    void closedTabHandsOverByTabClosePos() {
+        QFETCH(int, closePos);
+        QFETCH(int, closing);
+        QFETCH(int, expectedActive);
+        settings_.TabClosePos = static_cast<uint8_t>(closePos);
+        const QList<CChildFrame*> list = openBlank(4);
+        frame_->findChild<QMdiArea*>()->setActiveSubWindow(list[closing]);
+        list[closing]->close();
+        QTRY_COMPARE(frame_->tabs().size(), 3);
+        QCOMPARE(frame_->activeTab(), list[expectedActive]);
+    }
+
+    void closePosZeroReturnsToThePreviouslyActiveTab() {
+        const QList<CChildFrame*> list = openBlank(4);
+        auto* mdi = frame_->findChild<QMdiArea*>();
+        mdi->setActiveSubWindow(list[0]);
+        mdi->setActiveSubWindow(list[2]);
+        list[2]->close();
+        QTRY_COMPARE(frame_->tabs().size(), 3);
+        QCOMPARE(frame_->activeTab(), list[0]);
+    }
+
+    void tabLimitClosesTheNewTabOnly() {
+        settings_.bWindowMaxCnt = 1;
+        settings_.iWindowMaxCnt = 3;
+        const QList<CChildFrame*> list = openBlank(3);
+        QVERIFY(frame_->OpenUrlInNewTab(url("/p"), 0) == nullptr);
+        QCOMPARE(frame_->tabs(), list);
+        QCOMPARE(frame_->documentBar()->documentPage()->rowOrder().size(), 3);
+        QCOMPARE(server_.requestCount("/p"), 0);
+    }
+
+    void nextAndPreviousWrapByTheSetting() {
+        const QList<CChildFrame*> list = openBlank(3);
+        auto* mdi = frame_->findChild<QMdiArea*>();
+        mdi->setActiveSubWindow(list[2]);
+        settings_.bWindowChangeLoop = 0;
+        command(cmd::kNextWindow)->trigger();
+        QCOMPARE(frame_->activeTab(), list[2]);
+        settings_.bWindowChangeLoop = 1;
+        command(cmd::kNextWindow)->trigger();
+        QCOMPARE(frame_->activeTab(), list[0]);
+        command(cmd::kPreviousWindow)->trigger();
+        QCOMPARE(frame_->activeTab(), list[2]);
+    }
+
+    void closeGroups() {
+        const QList<CChildFrame*> list = openBlank(5);
+        frame_->findChild<QMdiArea*>()->setActiveSubWindow(list[2]);
+        command(cmd::kCloseRight)->trigger();
+        QTRY_COMPARE(frame_->tabs(), (QList<CChildFrame*>{list[0], list[1], list[2]}));
+        command(cmd::kCloseLeft)->trigger();
+        QTRY_COMPARE(frame_->tabs(), (QList<CChildFrame*>{list[2]}));
+        const QList<CChildFrame*> more = openBlank(2);
+        frame_->findChild<QMdiArea*>()->setActiveSubWindow(more[0]);
+        command(cmd::kCloseOthers)->trigger();
+        QTRY_COMPARE(frame_->tabs(), (QList<CChildFrame*>{more[0]}));
+    }
+
+    void autoReloadCountsDownReloadsAndStopsWhenTheUserMovesOn() {
+        CChildFrame* tab = frame_->OpenUrlInNewTab(url("/p"), 0);
+        QTRY_COMPARE(QString::fromStdString(tab->view()->state().url), url("/p"));
+        const int before = server_.requestCount("/p");
+        tab->view()->setReloadInterval(2);
+        tab->view()->startAutoReload();
+        QCOMPARE(tab->view()->state().reloadCountdown, 2);
+        QTRY_VERIFY_WITH_TIMEOUT(server_.requestCount("/p") >= before + 1, 6000);
+        QVERIFY(tab->view()->state().autoReload);
+        tab->view()->navigate(url("/q"));
+        QTRY_COMPARE(QString::fromStdString(tab->view()->state().url), url("/q"));
+        QTRY_VERIFY_WITH_TIMEOUT(!tab->view()->state().autoReload, 3000);
+        const int afterStop = server_.requestCount("/q");
+        QTest::qWait(2500);
+        QCOMPARE(server_.requestCount("/q"), afterStop);
+    }
+
+    void copyUrlLeavesTheClipboardAloneWhenThereIsNoUrl() {
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        frame_->OpenUrlInNewTab(url("/nothing-yet"), 0);  // no URL until the page commits
+        command(cmd::kCopyUrl)->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+        CChildFrame* tab = frame_->OpenUrlInNewTab(url("/p"), 0);
+        QTRY_COMPARE(QString::fromStdString(tab->view()->state().url), url("/p"));
+        command(cmd::kCopyUrl)->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), url("/p"));
+        command(cmd::kCopyTitle)->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("P"));
+    }
+
+    void documentWindowReorderChangesTheTabOrder() {
+        const QList<CChildFrame*> list = openBlank(3);
+        ferulo::ui::CDlgDocument* page = frame_->documentBar()->documentPage();
+        page->moveRow(0, 2);
+        emit page->rowsReordered();
+        QCOMPARE(frame_->tabs(), (QList<CChildFrame*>{list[1], list[2], list[0]}));
+        QCOMPARE(frame_->tabUrls().size(), 3);
+    }
+
+    void manyTabsOpenedAndClosedLeaveNothingBehind() {
+        for (int round = 0; round < 4; ++round) {
+            const QList<CChildFrame*> list = openBlank(50);
+            QCOMPARE(frame_->tabs().size(), 50);
+            for (CChildFrame* tab : list)
+                tab->close();
+            QTRY_COMPARE(frame_->tabs().size(), 0);
+            QCOMPARE(frame_->documentBar()->documentPage()->rowOrder().size(), 0);
+        }
+        QTRY_COMPARE(frame_->findChildren<CChildFrame*>().size(), 0);
+    }
+};
+
+FERULO_ENGINE_TEST_MAIN(TabsTest)
+#include "tst_tabs.moc"

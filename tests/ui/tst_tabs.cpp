@@ -184,13 +184,17 @@ private slots:
 
     void copyUrlLeavesTheClipboardAloneWhenThereIsNoUrl() {
         QApplication::clipboard()->setText(QStringLiteral("before"));
-        frame_->OpenUrlInNewTab(url("/nothing-yet"), 0);  // no URL until the page commits
+        // A script URL never becomes the tab's URL, so the tab has none.
+        frame_->OpenUrlInNewTab(QStringLiteral("javascript:void(0)"), 0);
+        QTest::qWait(300);
+        QCOMPARE(frame_->tabUrls(), QStringList{QString()});
         command(cmd::kCopyUrl)->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
         CChildFrame* tab = frame_->OpenUrlInNewTab(url("/p"), 0);
         QTRY_COMPARE(QString::fromStdString(tab->view()->state().url), url("/p"));
         command(cmd::kCopyUrl)->trigger();
         QCOMPARE(QApplication::clipboard()->text(), url("/p"));
+        QTRY_COMPARE(QString::fromStdString(tab->view()->state().title), QStringLiteral("P"));
         command(cmd::kCopyTitle)->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("P"));
     }

@@ -38,7 +38,10 @@ CMainFrame::CMainFrame(app::AppSettings& settings, const QString& profileDir, QW
       settings_(settings),
       profileDir_(profileDir),
       iniPath_(profileDir + QStringLiteral("/Ferulo.ini")),
-      mdi_(new QMdiArea(this)) {
+      mdi_(new QMdiArea(this)),
+      tabEnvironment_{settings, popupRules_, profileDir + QStringLiteral("/Favorites")} {
+    popupRules_.assign(
+        tab::ReadPopupRules((profileDir + QLatin1Char('/') + tab::kPopupRuleFile).toStdString()));
     setWindowTitle(QStringLiteral("Ferulo"));
     setObjectName(QStringLiteral("Ferulo"));
     mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
@@ -53,6 +56,8 @@ CMainFrame::CMainFrame(app::AppSettings& settings, const QString& profileDir, QW
 
     createActions();
     createTabCommands();
+    createPopupCommands();
+    createSelectionMenu();
     createToolBar();
     createDocumentBar();
     createMenus();
@@ -234,6 +239,7 @@ void CMainFrame::createMenus() {
     view->addAction(command(cmd::kStop));
     view->addAction(command(cmd::kReload));
     view->addAction(command(cmd::kHome));
+    view->addAction(command(cmd::kParentDirectory));
     view->addSeparator();
     QMenu* textSize = view->addMenu(QStringLiteral("フォントサイズ(&G)"));
     for (int id = cmd::kTextSizeLargest; id <= cmd::kTextSizeSmallest; ++id)
@@ -244,6 +250,13 @@ void CMainFrame::createMenus() {
     view->addAction(command(cmd::kDocumentWindow));
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("ツール(&A)"));
+    tools->addAction(command(cmd::kAddPopupRule));
+    tools->addAction(command(cmd::kPopupSettings));
+    tools->addSeparator();
+    for (int id : {cmd::kIgnoreMailTo, cmd::kStatusBarUrlOnly, cmd::kWheelClickNewTab,
+                   cmd::kClickOnlyNewWindow})
+        tools->addAction(command(id));
+    tools->addSeparator();
     tools->addAction(command(cmd::kNavigateLock));
     tools->addAction(command(cmd::kDomainLock));
     QMenu* reload = tools->addMenu(QStringLiteral("自動再読込(&L)\tF10"));

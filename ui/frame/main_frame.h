@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "core/frame/tab_set.h"
+#include "core/tab/popup_rules.h"
+#include "ui/tab/tab_environment.h"
 
 class QComboBox;
 class QMdiArea;
@@ -26,6 +28,7 @@ namespace ferulo::ui {
 class CChildFrame;
 class CDocumentBar;
 class CDlgDocument;
+class CDlgClosedDocument;
 class CFeruloView;
 class NewWindowRequest;
 
@@ -44,6 +47,8 @@ public:
     QStringList tabUrls() const;
     void closeAllTabs();
     CDocumentBar* documentBar() const { return documentBar_; }
+    CDlgClosedDocument* closedDocumentPage() const { return closedPage_; }
+    tab::PopupRules& popupRules() { return popupRules_; }
 
     // The first show puts the window where it was when it last closed.
     void showWithStoredPlacement();
@@ -74,6 +79,15 @@ private:
     void activateTab(frame::TabId id);
     void arrangeTiles(Qt::Orientation orientation);
     void openNewPage(int command);
+    CChildFrame* makeTab(int openSource);
+    void createPopupCommands();
+    void createSelectionMenu();
+    void showSelectionMenu(const QString& text, const QPoint& globalPos);
+    // The popup rules close a tab whose URL or title matches; true when they did.
+    bool closeIfBlocked(CChildFrame* frame);
+    void addPopupRuleFromActiveTab();
+    void reopenClosedDocument(const QString& url);
+    QAction* addQuickSetting(int id, const QString& text, uint8_t app::AppSettings::*setting);
     void setAutoReloadChoice(int command);
     void createToolBar();
     void createMenus();
@@ -103,6 +117,11 @@ private:
     QHash<frame::TabId, CChildFrame*> frames_;
     CDocumentBar* documentBar_ = nullptr;
     CDlgDocument* documentPage_ = nullptr;
+    CDlgClosedDocument* closedPage_ = nullptr;
+    tab::PopupRules popupRules_;
+    TabEnvironment tabEnvironment_;
+    QString contextText_;
+    QMenu* selectionMenu_ = nullptr;
     const CFeruloView* lastActiveView_ = nullptr;
     bool closing_ = false;
 };

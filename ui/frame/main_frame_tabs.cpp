@@ -8,19 +8,26 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTimer>
 
 #include "core/app/app_settings.h"
 #include "core/app/startup.h"
 #include "core/app/window_layout.h"
 #include "core/frame/tab_activation.h"
+#include "core/tab/navigation_policy.h"
 #include "core/tab/tab_rules.h"
+#include "core/text/text_utils.h"
 #include "ui/frame/clipboard_url.h"
 #include "ui/frame/command_ids.h"
 #include "ui/frame/main_frame.h"
+#include "ui/panes/dlg_closed_document.h"
 #include "ui/panes/dlg_document.h"
 #include "ui/panes/document_bar.h"
 #include "ui/tab/browser_engine.h"
 #include "ui/tab/child_frame.h"
+#include "ui/tab/engine_window.h"
 #include "ui/tab/ferulo_view.h"
 
 namespace ferulo::ui {
@@ -69,19 +76,25 @@ void CMainFrame::closeAllTabs() {
 }
 
 CChildFrame* CMainFrame::OpenUrlInNewTab(const QString& url, int openSource) {
+    CChildFrame* frame = makeTab(openSource);
+    if (frame)
+        frame->view()->navigate(url);
+    return frame;
+}
+
+CChildFrame* CMainFrame::makeTab(int openSource) {
     if (closing_)
         return nullptr;
     QMdiSubWindow* previous = mdi_->currentSubWindow();
-    auto* frame = new CChildFrame(settings_, activeView());
+    auto* frame = new CChildFrame(tabEnvironment_, activeView());
     frame->openSource = openSource;
     if (!registerTab(frame)) {
-        delete frame;  // refused by the tab limit: it never shows
+        delete frame;  // refused by the tab limit or a popup rule: it never shows
         return nullptr;
     }
     attachFrame(frame);
     mdi_->addSubWindow(frame);
     showFirstTime(frame, previous);
-    frame->view()->navigate(url);
     emit tabCountChanged(tabSet_.size());
     return frame;
 }
@@ -90,6 +103,10 @@ bool CMainFrame::registerTab(CChildFrame* frame) {
     CFeruloView* view = frame->view();
     if (frame::TabSet::LimitReached(settings_.bWindowMaxCnt == 1, settings_.iWindowMaxCnt,
                                     tabSet_.size())) {
+        return false;
+    }
+    const tab::TabState& state = view->state();
+    if (popupRules_.matchesUrl(state.url) || popupRules_.matchesTitle(state.title)) {
         view->setClosedByRule(true);
         return false;
     }
@@ -116,15 +133,21 @@ void CMainFrame::attachFrame(CChildFrame* frame) {
     CFeruloView* view = frame->view();
     const tab::TabState* state = &view->state();
     connect(view, &CFeruloView::stateChanged, this, [this, frame, state] {
+        if (closeIfBlocked(frame))
+            return;
         documentPage_->refreshRow(state);
         if (frame == activeTab()) {
             showActiveUrl();
             updateCommandStates();
         }
     });
-    connect(view, &CFeruloView::loadingStarted, this,
-            [this, state] { documentPage_->setPicture(state, kPictureLoading); });
+    connect(view, &CFeruloView::loadingStarted, this, [this, frame, state] {
+        if (!closeIfBlocked(frame))
+            documentPage_->setPicture(state, kPictureLoading);
+    });
     connect(view, &CFeruloView::loadingFinished, this, [this, frame, state] {
+        if (closeIfBlocked(frame))
+            return;
         documentPage_->setPicture(state,
                                   frame == activeTab() ? kPictureActive : kPictureLoadedBehind);
         updateCommandStates();
@@ -136,6 +159,23 @@ void CMainFrame::attachFrame(CChildFrame* frame) {
             updateCommandStates();
     });
     connect(frame, &CChildFrame::closing, this, &CMainFrame::unregisterTab);
+    connect(view, &CFeruloView::closeByRuleRequested, this, [this, frame] {
+        frame->view()->setClosedByRule(true);
+        frame->close();
+    });
+    connect(view, &CFeruloView::openInNewTabRequested, this,
+            [this](const QString& url, int source) { OpenUrlInNewTab(url, source); });
+    connect(view, &CFeruloView::statusTextChanged, this, [this, frame](const QString& text) {
+        if (frame != activeTab())
+            return;
+        // With bStatusBar_URL_Only only URLs reach the status bar.
+        if (settings_.bStatusBar_URL_Only == 0 || text::IsKnownSchemeUrl(text.toStdString())) {
+            statusBar()->showMessage(text);
+        } else {
+            statusBar()->clearMessage();
+        }
+    });
+    connect(view, &CFeruloView::selectionMenuRequested, this, &CMainFrame::showSelectionMenu);
 }
 
 void CMainFrame::unregisterTab(CChildFrame* frame) {
@@ -151,7 +191,12 @@ void CMainFrame::unregisterTab(CChildFrame* frame) {
     if (next && !closing_)
         activateTab(*next);
     frames_.remove(id);
-    documentPage_->removeRow(&frame->view()->state());
+    const tab::TabState& state = frame->view()->state();
+    documentPage_->removeRow(&state);
+    // Tabs the popup blocker removed never enter the closed-document history.
+    if (!popupRules_.matchesUrl(state.url) && !popupRules_.matchesTitle(state.title))
+        closedPage_->recordClosedTab(QString::fromStdString(state.title),
+                                     QString::fromStdString(state.url));
     if (closing_)
         return;
     QMetaObject::invokeMethod(
@@ -185,16 +230,66 @@ void CMainFrame::closeTabs(const std::vector<frame::TabId>& ids) {
 }
 
 void CMainFrame::adoptNewWindow(NewWindowRequest& request) {
-    const bool background = request.destination() == NewWindowRequest::Destination::BackgroundTab;
-    CChildFrame* frame =
-        OpenUrlInNewTab(QString(), background ? frame::kOpenWheelClick : frame::kOpenLink);
-    if (frame)
-        request.openIn(frame->view()->engine());
+    const std::string url = request.url().toString().toStdString();
+    // A wheel click on a link arrives as a request for a background tab.
+    if (request.destination() == NewWindowRequest::Destination::BackgroundTab &&
+        request.userInitiated()) {
+        if (settings_.bOpenNewWindowWC == 1)
+            OpenUrlInNewTab(request.url().toString(), frame::kOpenWheelClick);
+        return;
+    }
+    switch (tab::DecideNewWindow(url, request.userInitiated(), settings_, popupRules_)) {
+        case tab::NewWindowDecision::Refuse:
+            return;
+        case tab::NewWindowDecision::EngineWindow: {
+            auto* window = new EngineWindow;
+            request.openIn(window->engine());
+            window->show();
+            return;
+        }
+        case tab::NewWindowDecision::OpenTab:
+            if (CChildFrame* frame = makeTab(frame::kOpenLink))
+                request.openIn(frame->view()->engine());
+            return;
+        case tab::NewWindowDecision::OpenTabBehindAndClose:
+            // Not right after a click: shown behind and closed again at once.
+            if (CChildFrame* frame = makeTab(frame::kOpenRefusedPopup)) {
+                request.openIn(frame->view()->engine());
+                QPointer<CChildFrame> guard(frame);
+                QTimer::singleShot(0, this, [guard] {
+                    if (guard) {
+                        guard->view()->engine()->Stop();
+                        guard->close();
+                    }
+                });
+            }
+            return;
+    }
+}
+
+bool CMainFrame::closeIfBlocked(CChildFrame* frame) {
+    CFeruloView* view = frame->view();
+    if (!view || closing_)
+        return false;
+    const tab::TabState& state = view->state();
+    if (!popupRules_.matchesUrl(state.url) && !popupRules_.matchesTitle(state.title))
+        return false;
+    view->setClosedByRule(true);
+    QPointer<CChildFrame> guard(frame);
+    QTimer::singleShot(0, this, [guard] {
+        if (guard)
+            guard->close();
+    });
+    return true;
 }
 
 void CMainFrame::createDocumentBar() {
     documentBar_ = new CDocumentBar(profileDir_, settings_, this);
     documentPage_ = documentBar_->documentPage();
+    closedPage_ = new CDlgClosedDocument(profileDir_, documentBar_);
+    documentBar_->addPage(closedPage_, QStringLiteral("閉じたﾄﾞｷｭﾒﾝﾄ履歴"));
+    connect(closedPage_, &CDlgClosedDocument::reopenRequested, this,
+            &CMainFrame::reopenClosedDocument);
     addDockWidget(Qt::BottomDockWidgetArea, documentBar_);
     app::WindowLayout layout;
     app::LoadWindowLayout(layout, iniPath_.toStdString());
@@ -234,6 +329,15 @@ void CMainFrame::createDocumentBar() {
         if (QAction* toggle = command(cmd::kDocumentWindow))
             toggle->setChecked(documentBar_->isVisible());
     });
+}
+
+void CMainFrame::reopenClosedDocument(const QString& url) {
+    CFeruloView* view = activeView();
+    if (settings_.bOpenNewTab_DocHistory != 0 || !view) {
+        OpenUrlInNewTab(url, frame::kOpenClosedHistory);
+    } else {
+        view->navigate(url);
+    }
 }
 
 void CMainFrame::onTabCommand(const std::function<void(CChildFrame*, CFeruloView*)>& action) {

@@ -116,30 +116,9 @@ private:
 }  // namespace
 
 DocumentListView::DocumentListView(CDlgDocument& owner) : QTreeWidget(&owner), owner_(owner) {
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    CDlgDocument::SetUpRowList(*this);
     setAutoScroll(false);  // the drag scrolls on its own timer
-    setSortingEnabled(false);
     setItemDelegate(new DropTargetDelegate(*this));
-    setIconSize(QSize(kPictureSize, kPictureSize));
-    header()->setStretchLastSection(false);
-    header()->setSectionsMovable(false);
-    header()->setSectionsClickable(true);
-    header()->setHighlightSections(false);
-    header()->setMinimumSectionSize(1);
-
-    // The active tab stays marked while the focus is elsewhere.
-    QPalette colours = palette();
-    for (const auto role : {QPalette::Highlight, QPalette::HighlightedText}) {
-        colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
-    }
-    setPalette(colours);
 
     autoScroll_.setInterval(kAutoScrollMs);
     connect(&autoScroll_, &QTimer::timeout, this, &DocumentListView::scrollOneLine);
@@ -385,7 +364,7 @@ CDlgDocument::CDlgDocument(const QString& profileDir, const app::AppSettings& se
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list_);
 
-    loadPictures(QDir(profileDir).filePath(QStringLiteral("Res/progress_status.bmp")));
+    pictures_ = LoadRowPictures(profileDir);
     setUpColumns();
     connect(list_->header(), &QHeaderView::sectionClicked, this, &CDlgDocument::sortByColumn);
 }
@@ -398,10 +377,36 @@ QTreeWidget* CDlgDocument::list() const {
     return list_;
 }
 
-void CDlgDocument::loadPictures(const QString& path) {
-    QImage strip(path);
+void CDlgDocument::SetUpRowList(QTreeWidget& list) {
+    list.setRootIsDecorated(false);
+    list.setItemsExpandable(false);
+    list.setUniformRowHeights(true);
+    list.setAllColumnsShowFocus(true);
+    list.setSelectionMode(QAbstractItemView::SingleSelection);
+    list.setSelectionBehavior(QAbstractItemView::SelectRows);
+    list.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    list.setSortingEnabled(false);
+    list.setIconSize(QSize(kPictureSize, kPictureSize));
+    list.header()->setStretchLastSection(false);
+    list.header()->setSectionsMovable(false);
+    list.header()->setSectionsClickable(true);
+    list.header()->setHighlightSections(false);
+    list.header()->setMinimumSectionSize(1);
+
+    // The selected row (the active tab) stays marked while the focus is elsewhere.
+    QPalette colours = list.palette();
+    for (const auto role : {QPalette::Highlight, QPalette::HighlightedText}) {
+        colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
+    }
+    list.setPalette(colours);
+}
+
+QVector<QIcon> CDlgDocument::LoadRowPictures(const QString& profileDir) {
+    QVector<QIcon> pictures;
+    QImage strip(QDir(profileDir).filePath(QStringLiteral("Res/progress_status.bmp")));
     if (strip.isNull()) {
-        return;
+        return pictures;
     }
     strip = strip.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < strip.height(); ++y) {
@@ -413,9 +418,10 @@ void CDlgDocument::loadPictures(const QString& path) {
         }
     }
     for (int i = 0; i < kPictureCount && (i + 1) * kPictureSize <= strip.width(); ++i) {
-        pictures_.append(QIcon(QPixmap::fromImage(strip.copy(
+        pictures.append(QIcon(QPixmap::fromImage(strip.copy(
             i * kPictureSize, 0, kPictureSize, std::min(kPictureSize, strip.height())))));
     }
+    return pictures;
 }
 
 QIcon CDlgDocument::pictureIcon(int picture) const {

@@ -65,6 +65,11 @@ public:
     CDlgDocDetail* detailDialog() const { return detail_; }
     QIcon pictureIcon(int picture) const;
 
+    // Shared with the closed-document page: the row pictures of
+    // `<profileDir>/Res/progress_status.bmp` (none without it) and the look of the list.
+    static QVector<QIcon> LoadRowPictures(const QString& profileDir);
+    static void SetUpRowList(QTreeWidget& list);
+
 signals:
     void rowActivated(const ferulo::tab::TabState* tab);
     // After a sort or a drop; the new order is rowOrder().
@@ -76,7 +81,6 @@ signals:
 private:
     friend class DocumentListView;
 
-    void loadPictures(const QString& path);
     void setUpColumns();
     QTreeWidgetItem* itemOf(const tab::TabState* tab) const;
     const tab::TabState* selectedTab() const;  // null unless exactly one row is selected

@@ -1,15 +1,22 @@
 #include "ui/tab/browser_engine.h"
 
+#include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <array>
 #include <cmath>
@@ -77,6 +84,29 @@ private:
     BrowserEngine* engine_;
 };
 
+// The view shows the program's own menu for selected text, no menu while the left button is held
+// (a rocker gesture), and the engine's own menu otherwise.
+class EngineView : public QWebEngineView {
+public:
+    EngineView(BrowserEngine* engine, QWidget* parent) : QWebEngineView(parent), engine_(engine) {}
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        const QWebEngineContextMenuRequest* request = lastContextMenuRequest();
+        const QString selected = request ? request->selectedText().trimmed() : QString();
+        if (!selected.isEmpty()) {
+            emit engine_->selectionMenuRequested(selected, event->globalPos() + QPoint(0, 1));
+            return;
+        }
+        if (QGuiApplication::mouseButtons() & Qt::LeftButton)
+            return;
+        QWebEngineView::contextMenuEvent(event);
+    }
+
+private:
+    BrowserEngine* engine_;
+};
+
 QUrl NewWindowRequest::url() const {
     return request_.requestedUrl();
 }
@@ -103,7 +133,7 @@ void NewWindowRequest::openIn(BrowserEngine* engine) {
 }
 
 BrowserEngine::BrowserEngine(QWidget* parent) : QObject(parent) {
-    view_ = new QWebEngineView(parent);
+    view_ = new EngineView(this, parent);
     page_ = new EnginePage(this, view_);
     view_->setPage(page_);
 
@@ -293,6 +323,26 @@ void BrowserEngine::ShowInternetOptions() {
 void BrowserEngine::ShowInternetOptionsFor(QWidget* parent) {
     InternetOptionsDialog dialog(parent);
     dialog.exec();
+}
+
+void BrowserEngine::QueryDocumentInfo(std::function<void(const DocumentInfo&)> done) {
+    // Runs in the program's own script world, so it works when the page's scripts are off.
+    static const QString script = QStringLiteral(
+        "(function(){var n=performance.getEntriesByType('navigation')[0];"
+        "var c='';try{c=document.cookie;}catch(e){}"
+        "return JSON.stringify({r:document.referrer,c:c,d:document.domain,"
+        "s:n&&n.encodedBodySize?String(n.encodedBodySize):''});})()");
+    QPointer<BrowserEngine> self(this);
+    page_->runJavaScript(
+        script, QWebEngineScript::ApplicationWorld,
+        [self, done = std::move(done)](const QVariant& result) {
+            if (!self)
+                return;
+            const QJsonObject o = QJsonDocument::fromJson(result.toString().toUtf8()).object();
+            done({o.value(QStringLiteral("r")).toString(), o.value(QStringLiteral("c")).toString(),
+                  o.value(QStringLiteral("d")).toString(),
+                  o.value(QStringLiteral("s")).toString()});
+        });
 }
 
 void BrowserEngine::updateCommandStates() {

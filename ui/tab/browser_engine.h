@@ -9,12 +9,21 @@
 #include <functional>
 
 class QWidget;
-class QWebEngineView;
+class QPoint;
 class QWebEngineNewWindowRequest;
 
 namespace ferulo::ui {
 
 class EnginePage;
+class EngineView;
+
+// What the page tells about its document, read after it has loaded.
+struct DocumentInfo {
+    QString referrer;
+    QString cookie;
+    QString domain;
+    QString fileSize;  // bytes of the document as transferred, empty when unknown
+};
 
 enum class NavigationKind { Link, Typed, FormSubmitted, BackForward, Reload, Redirect, Other };
 
@@ -89,6 +98,9 @@ public:
     void ShowFindDialog();
     void ViewSource();
     void ShowInternetOptions();
+
+    // Reads referrer, cookie, domain and size of the top document; `done` runs later.
+    void QueryDocumentInfo(std::function<void(const DocumentInfo&)> done);
     // The same dialog while no page is open.
     static void ShowInternetOptionsFor(QWidget* parent);
 
@@ -105,13 +117,16 @@ signals:
     void commandStateChange(int command, bool enabled);
     void busyChanged(bool busy);
     void windowClosing();
+    // A right click on selected text; the program shows its own menu for it.
+    void selectionMenuRequested(const QString& selectedText, const QPoint& globalPos);
 
 private:
     friend class EnginePage;
+    friend class EngineView;
     friend class NewWindowRequest;
     void updateCommandStates();
 
-    QWebEngineView* view_ = nullptr;
+    EngineView* view_ = nullptr;
     EnginePage* page_ = nullptr;
     bool busy_ = false;
     bool canGoBack_ = false;

@@ -4,9 +4,9 @@
 
 namespace ferulo::ui {
 
-CChildFrame::CChildFrame(const app::AppSettings& settings, const CFeruloView* opener,
+CChildFrame::CChildFrame(const TabEnvironment& environment, const CFeruloView* opener,
                          QWidget* parent)
-    : QMdiSubWindow(parent), view_(new CFeruloView(settings, opener, this)) {
+    : QMdiSubWindow(parent), view_(new CFeruloView(environment, opener, this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWidget(view_);
     setWindowTitle(QStringLiteral("about:blank"));

@@ -11,7 +11,7 @@ namespace ferulo::ui {
 class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
-    CChildFrame(const app::AppSettings& settings, const CFeruloView* opener,
+    CChildFrame(const TabEnvironment& environment, const CFeruloView* opener,
                 QWidget* parent = nullptr);
 
     CFeruloView* view() const { return view_; }

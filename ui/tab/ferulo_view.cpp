@@ -1,18 +1,26 @@
 #include "ui/tab/ferulo_view.h"
 
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/app/app_settings.h"
 #include "core/app/startup.h"
+#include "core/panes/document_rows.h"
+#include "core/panes/favorite_folder.h"
+#include "core/tab/navigation_policy.h"
+#include "core/tab/popup_rules.h"
 #include "core/tab/tab_rules.h"
 #include "ui/tab/browser_engine.h"
 
 namespace ferulo::ui {
 
-CFeruloView::CFeruloView(const app::AppSettings& settings, const CFeruloView* opener,
+CFeruloView::CFeruloView(const TabEnvironment& environment, const CFeruloView* opener,
                          QWidget* parent)
-    : QWidget(parent), engine_(new BrowserEngine(this)) {
+    : QWidget(parent), engine_(new BrowserEngine(this)), environment_(environment) {
+    const app::AppSettings& settings = environment.settings;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(engine_->widget());
@@ -40,9 +48,21 @@ CFeruloView::CFeruloView(const app::AppSettings& settings, const CFeruloView* op
         }
     });
     connect(engine_, &BrowserEngine::documentComplete, this, [this](const QString& url, bool ok) {
-        if (ok)
+        if (ok) {
+            readDocumentDetails();
             emit pageLoaded(url, engine_->Title());
+        }
     });
+    connect(engine_, &BrowserEngine::statusTextChange, this, [this](const QString& text) {
+        if (!engine_->Busy())
+            statusText_ = text;
+        emit statusTextChanged(text);
+    });
+    connect(engine_, &BrowserEngine::selectionMenuRequested, this,
+            &CFeruloView::selectionMenuRequested);
+    engine_->beforeNavigate = [this](const NavigationRequest& request) {
+        return allowNavigation(request);
+    };
     connect(engine_, &BrowserEngine::newWindowRequested, this, &CFeruloView::newWindowRequested);
     connect(engine_, &BrowserEngine::windowClosing, this, &CFeruloView::closeRequested);
 }
@@ -57,6 +77,105 @@ void CFeruloView::navigate(const QString& text) {
     } else {
         engine_->Navigate2(trimmed);
     }
+}
+
+void CFeruloView::later(std::function<void()> action) {
+    // The engine is asking right now; what follows must not run inside its callback.
+    QTimer::singleShot(0, this, std::move(action));
+}
+
+bool CFeruloView::allowNavigation(const NavigationRequest& request) {
+    const std::string url = request.url.toString().toStdString();
+    const bool typed = request.kind == NavigationKind::Typed;
+    const tab::NavigationRequestInfo info{url, !request.isMainFrame, typed};
+    const tab::TabPolicyState tabState{state_.url, state_.navigateLock, state_.domainLock};
+    const tab::NavigationDecision decision = tab::DecideNavigation(
+        info, tabState, environment_.settings, environment_.popupRules,
+        [&](std::string_view favoriteUrl) { return openFavoriteFolder(favoriteUrl, typed); });
+    switch (decision) {
+        case tab::NavigationDecision::CloseTab:
+            later([this] {
+                engine_->Stop();
+                emit closeByRuleRequested();
+            });
+            return false;
+        case tab::NavigationDecision::Cancel:
+            return false;
+        case tab::NavigationDecision::ProceedQuietly:
+            return true;
+        case tab::NavigationDecision::OpenInNewTab: {
+            const QString target = request.url.toString();
+            later([this, target] { emit openInNewTabRequested(target, 0); });
+            return false;
+        }
+        case tab::NavigationDecision::Proceed:
+            if (environment_.settings.wDocListViewState & panes::kDetailRequest) {
+                // The engine tells neither the target frame, the headers nor the post data.
+                state_.requestLog =
+                    tab::RequestLogText(url, static_cast<int>(request.kind),
+                                        request.isMainFrame ? "" : "(frame)", "", "");
+            }
+            return true;
+    }
+    return true;
+}
+
+bool CFeruloView::openFavoriteFolder(std::string_view url, bool typedByUser) {
+    // Pages in tabs may not open the user's folders: only an address the user typed may.
+    if (!typedByUser)
+        return true;
+    const panes::FavoriteFolderLinks links = panes::ReadFavoriteFolder(url);
+    if (!panes::IsInsideFolder(links.folder, environment_.favoritesFolder.toStdString()))
+        return true;
+    for (const std::string& link : links.urls) {
+        const QString target = QString::fromStdString(link);
+        later([this, target] { emit openInNewTabRequested(target, 1); });
+    }
+    return links.foundShortcutFiles;
+}
+
+void CFeruloView::readDocumentDetails() {
+    const int details = environment_.settings.wDocListViewState;
+    if (!(details & (panes::kDetailReferer | panes::kDetailCookie | panes::kDetailDomain |
+                     panes::kDetailIpAddress | panes::kDetailFileSize)))
+        return;
+    QPointer<CFeruloView> self(this);
+    engine_->QueryDocumentInfo([self, details](const DocumentInfo& info) {
+        if (!self)
+            return;
+        tab::TabState& s = self->state_;
+        if (details & panes::kDetailReferer)
+            s.referrer = info.referrer.toStdString();
+        if (details & panes::kDetailCookie)
+            s.cookie = info.cookie.toStdString();
+        if (details & panes::kDetailDomain)
+            s.domain = info.domain.toStdString();
+        if (details & panes::kDetailFileSize)
+            s.fileSize = info.fileSize.toStdString();
+        emit self->stateChanged(self);
+        if (!(details & panes::kDetailIpAddress) || info.domain.isEmpty())
+            return;
+        if (QHostAddress address; address.setAddress(info.domain)) {
+            s.ipAddress = info.domain.toStdString();
+            emit self->stateChanged(self);
+            return;
+        }
+        // Looked up in the background: the window never waits for the name service.
+        QHostInfo::lookupHost(info.domain, self, [self](const QHostInfo& host) {
+            for (const QHostAddress& address : host.addresses()) {
+                if (address.protocol() != QAbstractSocket::IPv4Protocol)
+                    continue;
+                self->state_.ipAddress = address.toString().toStdString();
+                emit self->stateChanged(self);
+                return;
+            }
+        });
+    });
+}
+
+void CFeruloView::goToParentDirectory() {
+    if (auto parent = tab::ParentDirectoryUrl(state_.url))
+        engine_->Navigate2(QString::fromStdString(*parent));
 }
 
 void CFeruloView::startAutoReload() {

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
+#include <string_view>
 
 #include "core/tab/tab_state.h"
+#include "ui/tab/tab_environment.h"
 
 class QTimer;
 
@@ -16,12 +19,13 @@ namespace ferulo::ui {
 
 class BrowserEngine;
 class NewWindowRequest;
+struct NavigationRequest;
 
 class CFeruloView : public QWidget {
     Q_OBJECT
 public:
     // `opener` is the view that was active when this tab was made, whose settings it may take.
-    CFeruloView(const app::AppSettings& settings, const CFeruloView* opener,
+    CFeruloView(const TabEnvironment& environment, const CFeruloView* opener,
                 QWidget* parent = nullptr);
     ~CFeruloView() override;
 
@@ -41,6 +45,9 @@ public:
     void toggleDomainLock();
     int textSizeCommand() const;
     void setTextSizeCommand(int command);
+    // The last status text while the page was idle (the link under the pointer).
+    const QString& statusText() const { return statusText_; }
+    void goToParentDirectory();
 
 signals:
     void stateChanged(ferulo::ui::CFeruloView* view);
@@ -49,10 +56,21 @@ signals:
     void pageLoaded(const QString& url, const QString& title);
     void newWindowRequested(ferulo::ui::NewWindowRequest& request);
     void closeRequested();
+    // The popup blocker closes this tab.
+    void closeByRuleRequested();
+    void openInNewTabRequested(const QString& url, int openSource);
+    void statusTextChanged(const QString& text);
+    void selectionMenuRequested(const QString& selectedText, const QPoint& globalPos);
 
 private:
     void reloadTick();
+    bool allowNavigation(const NavigationRequest& request);
+    bool openFavoriteFolder(std::string_view url, bool typedByUser);
+    void readDocumentDetails();
+    void later(std::function<void()> action);
 
+    const TabEnvironment& environment_;
+    QString statusText_;
     BrowserEngine* engine_;
     tab::TabState state_;
     QTimer* reloadTimer_ = nullptr;

@@ -1,0 +1,260 @@
+// The navigation and new-window policy of tabs, the popup blocker and the closed-document page,
+// with pages from a loopback server reached under two host names (127.0.0.1 and localhost).
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "core/app/app_settings.h"
+#include "core/tab/popup_rules.h"
+#include "support/engine_test_env.h"
+#include "support/http_server.h"
+#include "ui/frame/main_frame.h"
+#include "ui/panes/dlg_closed_document.h"
+#include "ui/tab/browser_engine.h"
+#include "ui/tab/child_frame.h"
+#include "ui/tab/ferulo_view.h"
+
+using ferulo::app::AppSettings;
+using ferulo::tab::PopupRule;
+using ferulo::test::HttpServer;
+using ferulo::ui::CChildFrame;
+using ferulo::ui::CMainFrame;
+
+class NavigationTest : public QObject {
+    Q_OBJECT
+
+private:
+    HttpServer server_;
+    QTemporaryDir profile_;
+    AppSettings settings_;
+    CMainFrame* frame_ = nullptr;
+
+    QString url(const QString& path, const char* host = "127.0.0.1") const {
+        QUrl u = server_.url(path);
+        u.setHost(QString::fromLatin1(host));
+        return u.toString();
+    }
+    QString tabUrl(CChildFrame* tab) const {
+        return QString::fromStdString(tab->view()->state().url);
+    }
+    CChildFrame* openAndWait(const QString& target) {
+        CChildFrame* tab = frame_->OpenUrlInNewTab(target, 0);
+        if (!tab || !QTest::qWaitFor([&] { return tabUrl(tab) == target; }, 10000))
+            return nullptr;
+        QTest::qWait(200);  // the first frame must be on screen before it takes clicks
+        return tab;
+    }
+    void click(CChildFrame* tab, Qt::MouseButton button = Qt::LeftButton) {
+        if (frame_->activeTab() != tab) {
+            frame_->findChild<QMdiArea*>()->setActiveSubWindow(tab);
+            QTest::qWait(300);  // shown again before it takes clicks
+        }
+        QWidget* target = tab->view()->engine()->widget()->focusProxy();
+        QTest::mouseMove(target, QPoint(60, 40));
+        QTest::mouseClick(target, button, {}, QPoint(60, 40));
+    }
+    static QByteArray linkPage(const QByteArray& href, const QByteArray& extra = "") {
+        return "<html><head><title>links</title></head><body style='margin:0'>"
+               "<a id=l href='" +
+               href + "' " + extra +
+               " style='display:block;width:300px;height:200px'>link</a></body></html>";
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(server_.start());
+        server_.route("/target", "<html><head><title>target</title></head><body>t</body></html>");
+        server_.route("/other", "<html><head><title>other</title></head><body>o</body></html>");
+        server_.route("/adpage", "<html><head><title>Ad page</title></head><body>ad</body></html>");
+        server_.route("/opener",
+                      "<html><body style='margin:0'><button id=b "
+                      "style='width:300px;height:200px' "
+                      "onclick=\"window.open('/target')\">open</button></body></html>");
+        server_.route("/autopopup",
+                      "<html><body><script>window.open('/other')</script></body></html>");
+        server_.route("/flood",
+                      "<html><body><script>for (let i = 0; i < 1000; i++) "
+                      "window.open('/other?n=' + i)</script></body></html>");
+    }
+    void init() {
+        settings_ = AppSettings();
+        frame_ = new CMainFrame(settings_, profile_.path());
+        frame_->resize(1000, 700);
+        frame_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame_));
+    }
+    void cleanup() {
+        delete frame_;
+        frame_ = nullptr;
+    }
+
+    void linkNavigatesInPlaceAndTargetBlankOpensATab() {
+        server_.route("/plain", linkPage("/target"));
+        server_.route("/blank", linkPage("/target", "target=_blank"));
+        CChildFrame* tab = openAndWait(url("/plain"));
+        QVERIFY(tab);
+        click(tab);
+        QTRY_COMPARE(tabUrl(tab), url("/target"));
+        QCOMPARE(frame_->tabs().size(), 1);
+        tab->view()->navigate(url("/blank"));
+        QTRY_COMPARE(tabUrl(tab), url("/blank"));
+        QTest::qWait(200);
+        click(tab);
+        QTRY_COMPARE(frame_->tabs().size(), 2);
+        QTRY_COMPARE(frame_->tabUrls().last(), url("/target"));
+    }
+
+    void scriptWindowsUnderTheClickRule() {
+        settings_.bClickOpen = 1;
+        CChildFrame* tab = openAndWait(url("/opener"));
+        QVERIFY(tab);
+        click(tab);  // a window opened right after a click stays
+        QTRY_COMPARE(frame_->tabs().size(), 2);
+        QTRY_COMPARE(frame_->tabUrls().last(), url("/target"));
+        // A window a page opens by itself is shown behind and goes again at once.
+        auto* closed = frame_->closedDocumentPage()->findChild<QTreeWidget*>();
+        const int closedBefore = closed->topLevelItemCount();
+        frame_->OpenUrlInNewTab(url("/autopopup"), 0);
+        QTRY_VERIFY(server_.requestCount("/autopopup") >= 1);
+        QTRY_COMPARE(closed->topLevelItemCount(), closedBefore + 1);
+        QTest::qWait(500);
+        QCOMPARE(frame_->tabs().size(), 3);
+    }
+
+    void middleClickOpensTheLinkInANewTab() {
+        server_.route("/middle", linkPage("/target"));
+        CChildFrame* tab = openAndWait(url("/middle"));
+        QVERIFY(tab);
+        click(tab, Qt::MiddleButton);
+        QTRY_COMPARE(frame_->tabs().size(), 2);
+        QTRY_COMPARE(frame_->tabUrls().last(), url("/target"));
+        QCOMPARE(tabUrl(tab), url("/middle"));
+        settings_.bOpenNewWindowWC = 0;
+        click(tab, Qt::MiddleButton);
+        QTest::qWait(700);
+        QCOMPARE(frame_->tabs().size(), 2);
+    }
+
+    void domainLockKeepsOtherHostsOut() {
+        // Same host on another port stays; another host name opens a new tab.
+        server_.route("/lockedhere", linkPage(url("/target", "localhost").toUtf8()));
+        CChildFrame* tab = openAndWait(url("/lockedhere"));
+        QVERIFY(tab);
+        tab->view()->toggleDomainLock();
+        click(tab);
+        QTRY_COMPARE(frame_->tabs().size(), 2);
+        QTRY_COMPARE(frame_->tabUrls().last(), url("/target", "localhost"));
+        QCOMPARE(tabUrl(tab), url("/lockedhere"));
+        tab->view()->navigate(url("/other"));  // typed: same host, stays
+        QTRY_COMPARE(tabUrl(tab), url("/other"));
+        QCOMPARE(frame_->tabs().size(), 2);
+    }
+
+    void navigateLockSendsWebLinksToNewTabs() {
+        server_.route("/locked", linkPage("/target"));
+        CChildFrame* tab = openAndWait(url("/locked"));
+        QVERIFY(tab);
+        tab->view()->setNavigateLock(true);
+        click(tab);
+        QTRY_COMPARE(frame_->tabs().size(), 2);
+        QCOMPARE(tabUrl(tab), url("/locked"));
+        // A script URL runs in place; about:blank stays in the tab too.
+        tab->view()->navigate(QStringLiteral("javascript:void(document.title='ran')"));
+        QTRY_COMPARE(QString::fromStdString(tab->view()->state().title), QStringLiteral("ran"));
+        tab->view()->navigate(QStringLiteral("about:blank"));
+        QTRY_COMPARE(tabUrl(tab), QStringLiteral("about:blank"));
+        QCOMPARE(frame_->tabs().size(), 2);
+    }
+
+    void urlRuleClosesATabThatStartsLoading() {
+        frame_->popupRules().append(PopupRule{0, 1, "", "*/adpage*"});
+        CChildFrame* keep = openAndWait(url("/target"));
+        QVERIFY(keep);
+        keep->view()->navigate(url("/adpage?x=1"));
+        QTRY_COMPARE(frame_->tabs().size(), 0);
+        QCOMPARE(server_.requestCount("/adpage?x=1"), 0);
+    }
+
+    void titleRuleClosesATabByTitle() {
+        frame_->popupRules().append(PopupRule{1, 0, "ad P?GE", ""});
+        CChildFrame* tab = openAndWait(url("/target"));
+        QVERIFY(tab);
+        tab->view()->navigate(url("/adpage"));
+        QTRY_COMPARE(frame_->tabs().size(), 0);
+    }
+
+    void closedTabsAreListedInOrderButBlockedOnesAreNot() {
+        frame_->popupRules().append(PopupRule{1, 0, "Ad page", ""});
+        CChildFrame* a = openAndWait(url("/target"));
+        CChildFrame* b = openAndWait(url("/other"));
+        QVERIFY(a && b);
+        b->close();
+        a->close();
+        CChildFrame* ad = frame_->OpenUrlInNewTab(url("/adpage"), 0);
+        QVERIFY(ad);
+        QTRY_COMPARE(frame_->tabs().size(), 0);
+        auto* list = frame_->closedDocumentPage()->findChild<QTreeWidget*>();
+        QVERIFY(list);
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("01"));
+        QCOMPARE(list->topLevelItem(0)->text(3), url("/other"));
+        QCOMPARE(list->topLevelItem(1)->text(3), url("/target"));
+        emit frame_->closedDocumentPage()->reopenRequested(url("/other"));
+        QTRY_COMPARE(frame_->tabUrls(), QStringList{url("/other")});
+    }
+
+    void selectedTextGetsTheProgramsMenu() {
+        CChildFrame* tab = openAndWait(url("/target"));
+        QVERIFY(tab);
+        tab->view()->engine()->widget()->setFocus();
+        tab->view()->engine()->SelectAll();
+        QTest::qWait(300);
+        QWidget* target = tab->view()->engine()->widget()->focusProxy();
+        QTest::mouseMove(target, QPoint(20, 15));
+        QTest::mouseClick(target, Qt::RightButton, {}, QPoint(20, 15));
+        QMenu* menu = nullptr;
+        QTRY_VERIFY([&] {
+            for (QMenu* m : frame_->findChildren<QMenu*>()) {
+                if (m->isVisible() && !m->actions().isEmpty() &&
+                    m->actions().first()->text() == QStringLiteral("コピー[テキストのみ](&A)"))
+                    menu = m;
+            }
+            return menu != nullptr;
+        }());
+        QApplication::clipboard()->clear();
+        menu->actions().first()->trigger();
+        menu->hide();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("t"));
+    }
+
+    void aThousandWindowOpensStayWithinTheLimit() {
+        settings_.bWindowMaxCnt = 1;
+        settings_.iWindowMaxCnt = 10;
+        frame_->OpenUrlInNewTab(url("/flood"), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(frame_->tabs().size() == 10, 20000);
+        QTest::qWait(1000);
+        QCOMPARE(frame_->tabs().size(), 10);
+        // Still answering: a new tab after the others were closed opens as usual.
+        frame_->closeAllTabs();
+        QTRY_COMPARE(frame_->tabs().size(), 0);
+        CChildFrame* tab = frame_->OpenUrlInNewTab(url("/target"), 0);
+        QVERIFY(tab);
+        QTRY_COMPARE_WITH_TIMEOUT(tabUrl(tab), url("/target"), 20000);
+    }
+
+    void aThousandWindowOpensWithoutAClickAllGoAgain() {
+        settings_.bClickOpen = 1;
+        frame_->OpenUrlInNewTab(url("/flood"), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(server_.requestCount("/flood") >= 1, 10000);
+        QTest::qWait(3000);
+        QTRY_COMPARE_WITH_TIMEOUT(frame_->tabs().size(), 1, 20000);
+    }
+};
+
+FERULO_ENGINE_TEST_MAIN(NavigationTest)
+#include "tst_navigation.moc"

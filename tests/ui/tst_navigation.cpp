@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QMdiArea>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "core/app/app_settings.h"
@@ -230,6 +232,46 @@ private slots:
         menu->actions().first()->trigger();
         menu->hide();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("t"));
+    }
+
+    void tabKeepsTheDocumentDetailsItIsAskedFor() {
+        settings_.wDocListViewState = 0x01 | 0x04 | 0x08 | 0x10 | 0x20 | 0x40;
+        server_.route("/cookie",
+                      "<html><head><title>c</title><script>document.cookie='k=v'"
+                      "</script></head><body>cookie page</body></html>");
+        server_.route("/referring", linkPage("/cookie?q=1&r=2"));
+        CChildFrame* tab = openAndWait(url("/referring", "localhost"));
+        QVERIFY(tab);
+        click(tab);
+        QTRY_COMPARE(tabUrl(tab), url("/cookie?q=1&r=2", "localhost"));
+        const ferulo::tab::TabState& state = tab->view()->state();
+        QTRY_COMPARE(QString::fromStdString(state.cookie), QStringLiteral("k=v"));
+        QTRY_COMPARE(QString::fromStdString(state.ipAddress), QStringLiteral("127.0.0.1"));
+        QCOMPARE(QString::fromStdString(state.domain), QStringLiteral("localhost"));
+        QCOMPARE(QString::fromStdString(state.referrer), url("/referring", "localhost"));
+        QVERIFY(!state.fileSize.empty());
+        QVERIFY(QString::fromStdString(state.requestLog).contains(QStringLiteral("q=1\r\nr=2")));
+    }
+
+    void addingARuleFromTheActiveTabClosesItAtOnce() {
+        CChildFrame* tab = openAndWait(url("/adpage"));
+        QVERIFY(tab);
+        QTRY_COMPARE(QString::fromStdString(tab->view()->state().title), QStringLiteral("Ad page"));
+        QTimer::singleShot(0, [] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            QMetaObject::invokeMethod(QApplication::activeModalWidget(), "accept");
+        });
+        for (QAction* a : frame_->actions()) {
+            if (a->data().toInt() == 36001)
+                a->trigger();
+        }
+        QTRY_COMPARE(frame_->tabs().size(), 0);
+        QFile file(profile_.filePath(QStringLiteral("PopClose.dat")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith("Ad page\x81\x4D" + url("/adpage").toUtf8() +
+                                          "\x81\x4D"
+                                          "1"));
+        file.remove();
     }
 
     void aThousandWindowOpensStayWithinTheLimit() {

@@ -7,7 +7,8 @@ namespace {
 
 // Services that are gone keep their old host, so that the URL still says what was meant.
 constexpr std::string_view kEnginePrefixes[] = {
-    "https://www.google.co.jp/search?lr=lang_ja&hl=ja&q=",
+    // The query is sent in code page 932, which Google reads only when told so.
+    "https://www.google.co.jp/search?ie=Shift_JIS&lr=lang_ja&hl=ja&q=",
     "https://www.infoseek.co.jp/Titles?qt=",
     "https://search.yahoo.co.jp/bin/search?p=",
     "http://www.lycos.co.jp/main.html?query=",

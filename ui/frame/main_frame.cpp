@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 
 #include <QGuiApplication>
@@ -22,7 +25,9 @@
 #include "core/app/session_files.h"
 #include "core/app/startup.h"
 #include "core/app/window_layout.h"
+#include "core/frame/address_bar.h"
 #include "core/frame/tab_activation.h"
+#include "ui/app/animation_player.h"
 #include "ui/frame/command_ids.h"
 #include "ui/panes/dlg_document.h"
 #include "ui/panes/document_bar.h"
@@ -47,7 +52,7 @@ CMainFrame::CMainFrame(app::AppSettings& settings, const QString& profileDir, QW
     mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setCentralWidget(mdi_);
+    createTabStrip();
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         tabActivated(qobject_cast<CChildFrame*>(window));
         showActiveUrl();
@@ -62,6 +67,14 @@ CMainFrame::CMainFrame(app::AppSettings& settings, const QString& profileDir, QW
     createDocumentBar();
     createMenus();
     statusBar()->showMessage(QString());
+    dateLabel_ = new QLabel(this);
+    timeLabel_ = new QLabel(this);
+    statusBar()->addPermanentWidget(dateLabel_);
+    statusBar()->addPermanentWidget(timeLabel_);
+    auto* clock = new QTimer(this);
+    connect(clock, &QTimer::timeout, this, &CMainFrame::updateClock);
+    clock->start(1000);
+    updateClock();
     updateCommandStates();
 }
 
@@ -174,7 +187,7 @@ void CMainFrame::createActions() {
 
 void CMainFrame::createToolBar() {
     QStyle* s = style();
-    auto* bar = addToolBar(QStringLiteral("ツールバー"));
+    auto* bar = new QToolBar(QStringLiteral("ツールバー"), this);
     bar->setObjectName(QStringLiteral("toolbar"));
     bar->setMovable(false);
     command(cmd::kBack)->setIcon(s->standardIcon(QStyle::SP_ArrowBack));
@@ -193,11 +206,24 @@ void CMainFrame::createToolBar() {
     address_ = new QComboBox(addressBar);
     address_->setEditable(true);
     address_->setInsertPolicy(QComboBox::NoInsert);
+    address_->setDuplicatesEnabled(true);
     address_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     label->setBuddy(address_);
     addressBar->addWidget(label);
     addressBar->addWidget(address_);
     addressBar->addAction(command(cmd::kGo));
+
+    // Plays while any tab is loading, and rests on its first frame otherwise.
+    animation_ = new AnimationPlayer(addressBar);
+    animation_->open(profileDir_ + QStringLiteral("/Res/Fer.avi"));
+    const QSize clip = animation_->clipSize();
+    const int height = 28;
+    animation_->setFixedSize(clip.isEmpty() ? QSize(47, height)
+                                            : QSize(clip.width() * height / clip.height(), height));
+    addressBar->addWidget(animation_);
+    // The address band on the first row, the buttons on a row of their own below it.
+    addToolBarBreak();
+    addToolBar(bar);
     connect(address_->lineEdit(), &QLineEdit::returnPressed, this, &CMainFrame::goToAddress);
     connect(address_, &QComboBox::activated, this, [this] { goToAddress(); });
 }
@@ -310,17 +336,32 @@ void CMainFrame::updateWindowMenu() {
 }
 
 void CMainFrame::goToAddress() {
-    const QString text = address_->currentText().trimmed();
-    if (text.isEmpty())
-        return;
-    if (CFeruloView* view = activeView()) {
-        view->navigate(text);
-    } else {
-        OpenUrlInNewTab(text, frame::kOpenLink);
+    const QString text = address_->currentText();
+    const bool inverted =
+        QApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+    const frame::AddressBarDecision decision =
+        frame::GoEnterRule(text.toStdString(), activeView() != nullptr, inverted, settings_);
+    switch (decision.action) {
+        case frame::AddressBarAction::None:
+            return;
+        case frame::AddressBarAction::NavigateActiveTab:
+            activeView()->navigate(text);
+            break;
+        case frame::AddressBarAction::OpenNewTab:
+            OpenUrlInNewTab(text, decision.openSource);
+            break;
     }
-    if (address_->findText(text) < 0)
+    if (decision.appendToList)
         address_->addItem(text);
-    address_->setFocus();
+    if (decision.focusAddressBar)
+        address_->setFocus();
+}
+
+void CMainFrame::updateClock() {
+    static const QLocale japanese(QLocale::Japanese);
+    const QDateTime now = QDateTime::currentDateTime();
+    dateLabel_->setText(japanese.toString(now.date(), QStringLiteral("yyyy/MM/dd(ddd)")));
+    timeLabel_->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
 }
 
 void CMainFrame::showActiveUrl() {

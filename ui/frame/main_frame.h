@@ -17,6 +17,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QAction;
+class QLabel;
 
 namespace ferulo::app {
 struct AppSettings;
@@ -29,6 +30,8 @@ class CChildFrame;
 class CDocumentBar;
 class CDlgDocument;
 class CDlgClosedDocument;
+class MdiTabStrip;
+class AnimationPlayer;
 class CFeruloView;
 class NewWindowRequest;
 
@@ -47,6 +50,7 @@ public:
     QStringList tabUrls() const;
     void closeAllTabs();
     CDocumentBar* documentBar() const { return documentBar_; }
+    MdiTabStrip* tabStrip() const { return tabStrip_; }
     CDlgClosedDocument* closedDocumentPage() const { return closedPage_; }
     tab::PopupRules& popupRules() { return popupRules_; }
 
@@ -89,6 +93,12 @@ private:
     void reopenClosedDocument(const QString& url);
     QAction* addQuickSetting(int id, const QString& text, uint8_t app::AppSettings::*setting);
     void setAutoReloadChoice(int command);
+    void createTabStrip();
+    void updateClock();
+    void updateAnimation();
+    void syncTabStrip();
+    void runTabMouseAction(int index, int clickKind, const QPoint& globalPos);
+    void showTabMenu(const QPoint& globalPos);
     void createToolBar();
     void createMenus();
     void updateWindowMenu();
@@ -118,6 +128,10 @@ private:
     CDocumentBar* documentBar_ = nullptr;
     CDlgDocument* documentPage_ = nullptr;
     CDlgClosedDocument* closedPage_ = nullptr;
+    MdiTabStrip* tabStrip_ = nullptr;
+    AnimationPlayer* animation_ = nullptr;
+    QLabel* dateLabel_ = nullptr;
+    QLabel* timeLabel_ = nullptr;
     tab::PopupRules popupRules_;
     TabEnvironment tabEnvironment_;
     QString contextText_;

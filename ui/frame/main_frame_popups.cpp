@@ -8,6 +8,8 @@
 #include <QMenuBar>
 
 #include "core/app/app_settings.h"
+#include "core/frame/tab_activation.h"
+#include "core/frame/web_search.h"
 #include "core/tab/popup_rules.h"
 #include "ui/frame/command_ids.h"
 #include "ui/frame/main_frame.h"
@@ -98,14 +100,21 @@ void CMainFrame::createSelectionMenu() {
     // Later parts of the program bring these; until then they show and stay disabled.
     addCommand(kSelectionSource, QStringLiteral("選択部分のソース表示(&E)"), QKeySequence(), [] {
     })->setEnabled(false);
-    addCommand(kSearch, QStringLiteral("検索(&F)"), QKeySequence(), [] {})->setEnabled(false);
-    addCommand(kDictionary, QStringLiteral("辞書(&G)"), QKeySequence(), [] {})->setEnabled(false);
+    auto search = [this](int id) {
+        if (auto url = frame::RunWebSearchCommand(id, contextText_.toStdString(), settings_))
+            OpenUrlInNewTab(QString::fromStdString(*url), frame::kOpenLink);
+        contextText_.clear();
+    };
+    addCommand(kSearch, QStringLiteral("検索(&F)"), QKeySequence(), [search] { search(kSearch); });
+    addCommand(kDictionary, QStringLiteral("辞書(&G)"), QKeySequence(),
+               [search] { search(kDictionary); });
     static const char* const kEngines[] = {"Google(&A)", "infoseek(&B)", "Yahoo!(&C)",
                                            "LYCOS(&D)",  "goo(&E)",      "excite(&F)"};
     auto* engines = new QActionGroup(this);
     for (int id = kSearchGoogle; id <= kSearchExcite; ++id) {
+        // Choosing an engine makes it the one "検索" uses and searches with it at once.
         QAction* action = addCommand(id, QString::fromUtf8(kEngines[id - kSearchGoogle]),
-                                     QKeySequence(), [this, id] { settings_.SearchIndex = id; });
+                                     QKeySequence(), [search, id] { search(id); });
         action->setCheckable(true);
         action->setChecked(settings_.SearchIndex == id);
         engines->addAction(action);

@@ -11,17 +11,21 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "core/app/app_settings.h"
 #include "core/app/startup.h"
 #include "core/app/window_layout.h"
 #include "core/frame/tab_activation.h"
+#include "core/frame/tab_strip_rules.h"
 #include "core/tab/navigation_policy.h"
 #include "core/tab/tab_rules.h"
 #include "core/text/text_utils.h"
+#include "ui/app/animation_player.h"
 #include "ui/frame/clipboard_url.h"
 #include "ui/frame/command_ids.h"
 #include "ui/frame/main_frame.h"
+#include "ui/frame/mdi_tab_strip.h"
 #include "ui/panes/dlg_closed_document.h"
 #include "ui/panes/dlg_document.h"
 #include "ui/panes/document_bar.h"
@@ -95,6 +99,7 @@ CChildFrame* CMainFrame::makeTab(int openSource) {
     attachFrame(frame);
     mdi_->addSubWindow(frame);
     showFirstTime(frame, previous);
+    syncTabStrip();
     emit tabCountChanged(tabSet_.size());
     return frame;
 }
@@ -136,6 +141,9 @@ void CMainFrame::attachFrame(CChildFrame* frame) {
         if (closeIfBlocked(frame))
             return;
         documentPage_->refreshRow(state);
+        if (tabStrip_)
+            tabStrip_->setTitle(tabSet_.indexOf(reinterpret_cast<frame::TabId>(state)),
+                                frame->windowTitle());
         if (frame == activeTab()) {
             showActiveUrl();
             updateCommandStates();
@@ -144,8 +152,10 @@ void CMainFrame::attachFrame(CChildFrame* frame) {
     connect(view, &CFeruloView::loadingStarted, this, [this, frame, state] {
         if (!closeIfBlocked(frame))
             documentPage_->setPicture(state, kPictureLoading);
+        updateAnimation();
     });
     connect(view, &CFeruloView::loadingFinished, this, [this, frame, state] {
+        updateAnimation();
         if (closeIfBlocked(frame))
             return;
         documentPage_->setPicture(state,
@@ -193,6 +203,7 @@ void CMainFrame::unregisterTab(CChildFrame* frame) {
     frames_.remove(id);
     const tab::TabState& state = frame->view()->state();
     documentPage_->removeRow(&state);
+    syncTabStrip();
     // Tabs the popup blocker removed never enter the closed-document history.
     if (!popupRules_.matchesUrl(state.url) && !popupRules_.matchesTitle(state.title))
         closedPage_->recordClosedTab(QString::fromStdString(state.title),
@@ -214,6 +225,8 @@ void CMainFrame::tabActivated(CChildFrame* frame) {
         return;
     tabSet_.select(idOf(frame->view()));
     documentPage_->selectRow(&frame->view()->state());
+    if (tabStrip_)
+        tabStrip_->setCurrent(tabSet_.indexOf(idOf(frame->view())));
     lastActiveView_ = frame->view();
 }
 
@@ -308,6 +321,7 @@ void CMainFrame::createDocumentBar() {
         }
         if (static_cast<int>(order.size()) == tabSet_.size())
             tabSet_.reorder(order);
+        syncTabStrip();
     });
     connect(documentPage_, &CDlgDocument::closeRequested, this, [this](const tab::TabState* state) {
         closeTabs({reinterpret_cast<frame::TabId>(state)});
@@ -317,11 +331,7 @@ void CMainFrame::createDocumentBar() {
     connect(documentPage_, &CDlgDocument::contextMenuRequested, this,
             [this](const tab::TabState* state, const QPoint& pos) {
                 activateTab(reinterpret_cast<frame::TabId>(state));
-                QMenu menu(this);
-                for (int id : {cmd::kCloseTab, cmd::kCloseOthers, cmd::kCloseLeft, cmd::kCloseRight,
-                               cmd::kReload})
-                    menu.addAction(command(id));
-                menu.exec(pos);
+                showTabMenu(pos);
             });
     connect(documentBar_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         if (!closing_ && isVisible())
@@ -549,6 +559,121 @@ void CMainFrame::createTabCommands() {
                                          });
     documentWindow->setShortcuts({key("Ctrl+Shift+D"), key("Esc")});
     documentWindow->setCheckable(true);
+}
+
+}  // namespace ferulo::ui
+
+namespace ferulo::ui {
+
+void CMainFrame::createTabStrip() {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    tabStrip_ = new MdiTabStrip(settings_, central);
+    if (tabStrip_->atBottom()) {
+        layout->addWidget(mdi_);
+        layout->addWidget(tabStrip_);
+    } else {
+        layout->addWidget(tabStrip_);
+        layout->addWidget(mdi_);
+    }
+    setCentralWidget(central);
+
+    connect(tabStrip_, &MdiTabStrip::currentRequested, this, [this](int index) {
+        if (index >= 0 && index < tabSet_.size())
+            activateTab(tabSet_.rows()[index].id);
+    });
+    connect(tabStrip_, &MdiTabStrip::moveRequested, this, [this](int from, int to) {
+        if (from < 0 || from >= tabSet_.size() || to < 0 || to >= tabSet_.size())
+            return;
+        tabSet_.move(from, to);
+        documentPage_->moveRow(from, to);
+        tabStrip_->moveTab(from, to);
+    });
+    connect(tabStrip_, &MdiTabStrip::duplicateRequested, this, [this](int index) {
+        const QStringList urls = tabUrls();
+        // Only an address a browser can open is opened again.
+        if (index >= 0 && index < urls.size() && text::IsKnownSchemeUrl(urls[index].toStdString()))
+            OpenUrlInNewTab(urls[index], frame::kOpenLink);
+    });
+    connect(tabStrip_, &MdiTabStrip::tabMouseAction, this, &CMainFrame::runTabMouseAction);
+    connect(tabStrip_, &MdiTabStrip::wheelStep, this, [this](int step) {
+        onTabCommand([this, step](CChildFrame*, CFeruloView* view) {
+            const bool wrap = settings_.bWindowChangeLoop == 1;
+            const auto id =
+                step < 0 ? tabSet_.previous(idOf(view), wrap) : tabSet_.next(idOf(view), wrap);
+            if (id)
+                activateTab(*id);
+        });
+    });
+}
+
+void CMainFrame::updateAnimation() {
+    bool loading = false;
+    for (CChildFrame* frame : tabs())
+        loading = loading || (frame->view() && frame->view()->engine()->Busy());
+    if (loading && !animation_->isPlaying()) {
+        animation_->play();
+    } else if (!loading && animation_->isPlaying()) {
+        animation_->stop();
+    }
+}
+
+void CMainFrame::syncTabStrip() {
+    if (!tabStrip_ || closing_)
+        return;
+    QStringList titles;
+    for (CChildFrame* frame : tabs())
+        titles.append(frame->windowTitle());
+    const std::optional<int> selected = tabSet_.selected();
+    tabStrip_->setTabs(titles, selected ? *selected : -1);
+}
+
+void CMainFrame::runTabMouseAction(int index, int clickKind, const QPoint& globalPos) {
+    if (index < 0 || index >= tabSet_.size())
+        return;
+    CChildFrame* frame = frameOf(tabSet_.rows()[index].id);
+    if (!frame || !frame->view())
+        return;
+    CFeruloView* view = frame->view();
+    switch (frame::TabMouseActionFor(settings_, clickKind)) {
+        case frame::TabMouseAction::Nothing:
+            break;
+        case frame::TabMouseAction::PopupMenu:
+            activateTab(idOf(view));
+            showTabMenu(globalPos);
+            break;
+        case frame::TabMouseAction::Reload:
+            view->engine()->Refresh();
+            break;
+        case frame::TabMouseAction::NavigateLock:
+            view->setNavigateLock(!view->state().navigateLock);
+            break;
+        case frame::TabMouseAction::AutoReload:
+            if (view->state().autoReload) {
+                view->stopAutoReload();
+                frame->reloadMenuChoice = cmd::kReloadNone;
+            } else {
+                view->startAutoReload();
+                frame->reloadMenuChoice = cmd::kReloadUser;
+            }
+            break;
+        case frame::TabMouseAction::Close:
+            frame->close();
+            break;
+        case frame::TabMouseAction::DomainLock:
+            view->toggleDomainLock();
+            break;
+    }
+}
+
+void CMainFrame::showTabMenu(const QPoint& globalPos) {
+    QMenu menu(this);
+    for (int id : {cmd::kCloseTab, cmd::kCloseOthers, cmd::kCloseLeft, cmd::kCloseRight,
+                   cmd::kReload, cmd::kAddPopupRule})
+        menu.addAction(command(id));
+    menu.exec(globalPos);
 }
 
 }  // namespace ferulo::ui

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -108,6 +109,19 @@ private slots:
         command(ferulo::ui::cmd::kBack)->trigger();
         QVERIFY(waitForUrls({url("/one")}));
         QTRY_COMPARE(address->currentText(), url("/one"));
+    }
+
+    void addressFieldCompletesFromVisitedPages() {
+        frame_->setCompletionUrls({url("/one"), QStringLiteral("http://example.test/page")});
+        frame_->addCompletionUrl(url("/two"));
+        auto* address = frame_->findChild<QComboBox*>();
+        QCompleter* completer = address->completer();
+        QVERIFY(completer);
+        completer->setCompletionPrefix(QStringLiteral("127.0.0.1"));
+        QStringList offered;
+        for (int i = 0; completer->setCurrentRow(i); ++i)
+            offered.append(completer->currentCompletion());
+        QCOMPARE(offered, (QStringList{url("/two"), url("/one")}));
     }
 
     void windowMenuSwitchesTabs() {

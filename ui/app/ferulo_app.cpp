@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QSet>
 #include <QTimer>
 #include <QTranslator>
 
@@ -174,7 +175,18 @@ bool CFeruloApp::initInstance(const QStringList& arguments) {
                     return;
                 history_.RecordVisit(url.toStdString(), title.toStdString(),
                                      QDateTime::currentSecsSinceEpoch());
+                mainFrame_->addCompletionUrl(url);
             });
+    QStringList visited;
+    QSet<QString> seen;
+    for (const app::Visit& visit : history_.RecentVisits(2000)) {
+        const QString url = QString::fromStdString(visit.url);
+        if (!seen.contains(url)) {
+            seen.insert(url);
+            visited.append(url);
+        }
+    }
+    mainFrame_->setCompletionUrls(visited);
     autosave_ = new QTimer(this);
     autosave_->setInterval(AutosaveInterval());
     connect(autosave_, &QTimer::timeout, this, &CFeruloApp::writeAutosave);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStringListModel>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -207,6 +209,14 @@ void CMainFrame::createToolBar() {
     address_->setEditable(true);
     address_->setInsertPolicy(QComboBox::NoInsert);
     address_->setDuplicatesEnabled(true);
+    if (settings_.bAddBar_AutoCompEnable == 1) {
+        completionModel_ = new QStringListModel(this);
+        auto* completer = new QCompleter(completionModel_, address_);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setFilterMode(Qt::MatchContains);
+        completer->setMaxVisibleItems(12);
+        address_->setCompleter(completer);
+    }
     address_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     label->setBuddy(address_);
     addressBar->addWidget(label);
@@ -355,6 +365,18 @@ void CMainFrame::goToAddress() {
         address_->addItem(text);
     if (decision.focusAddressBar)
         address_->setFocus();
+}
+
+void CMainFrame::setCompletionUrls(const QStringList& urls) {
+    if (completionModel_)
+        completionModel_->setStringList(urls);
+}
+
+void CMainFrame::addCompletionUrl(const QString& url) {
+    if (!completionModel_ || completionModel_->stringList().contains(url))
+        return;
+    completionModel_->insertRows(0, 1);
+    completionModel_->setData(completionModel_->index(0), url);
 }
 
 void CMainFrame::updateClock() {

@@ -18,6 +18,7 @@ class QMdiSubWindow;
 class QMenu;
 class QAction;
 class QLabel;
+class QStringListModel;
 
 namespace ferulo::app {
 struct AppSettings;
@@ -51,6 +52,9 @@ public:
     void closeAllTabs();
     CDocumentBar* documentBar() const { return documentBar_; }
     MdiTabStrip* tabStrip() const { return tabStrip_; }
+    // Addresses the address field offers as the user types (bAddBar_AutoCompEnable).
+    void setCompletionUrls(const QStringList& urls);
+    void addCompletionUrl(const QString& url);
     CDlgClosedDocument* closedDocumentPage() const { return closedPage_; }
     tab::PopupRules& popupRules() { return popupRules_; }
 
@@ -131,6 +135,7 @@ private:
     MdiTabStrip* tabStrip_ = nullptr;
     AnimationPlayer* animation_ = nullptr;
     QLabel* dateLabel_ = nullptr;
+    QStringListModel* completionModel_ = nullptr;
     QLabel* timeLabel_ = nullptr;
     tab::PopupRules popupRules_;
     TabEnvironment tabEnvironment_;

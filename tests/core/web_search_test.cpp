@@ -47,7 +47,8 @@ TEST(WebSearch, EachEngineAndTheDictionary) {
         int id;
         std::string url;
     } cases[] = {
-        {kCmdSearchGoogle, "https://www.google.co.jp/search?ie=Shift_JIS&lr=lang_ja&hl=ja&q=a+%8C%9F"},
+        {kCmdSearchGoogle,
+         "https://www.google.co.jp/search?ie=Shift_JIS&lr=lang_ja&hl=ja&q=a+%8C%9F"},
         {kCmdSearchInfoseek, "https://www.infoseek.co.jp/Titles?qt=a+%8C%9F"},
         {kCmdSearchYahoo, "https://search.yahoo.co.jp/bin/search?p=a+%8C%9F"},
         {kCmdSearchLycos, "http://www.lycos.co.jp/main.html?query=a+%8C%9F"},

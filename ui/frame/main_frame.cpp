@@ -29,6 +29,7 @@
 #include "core/app/window_layout.h"
 #include "core/frame/address_bar.h"
 #include "core/frame/tab_activation.h"
+#include "core/frame/window_placement.h"
 #include "ui/app/animation_player.h"
 #include "ui/frame/command_ids.h"
 #include "ui/panes/dlg_document.h"
@@ -464,12 +465,16 @@ void CMainFrame::showWithStoredPlacement() {
     app::WindowLayout layout;
     app::LoadWindowLayout(layout, iniPath_.toStdString());
     const app::WinPos& pos = layout.winPos;
-    const QRect stored(pos.left, pos.top, pos.right - pos.left, pos.bottom - pos.top);
-    bool visible = false;
+    QRect desktop;
     for (const QScreen* screen : QGuiApplication::screens())
-        visible = visible || screen->availableGeometry().intersects(stored);
-    if (stored.width() > 0 && stored.height() > 0 && visible)
-        setGeometry(stored);
+        desktop = desktop.united(screen->geometry());
+    const frame::Rect placed =
+        frame::PlaceOnDesktop({pos.left, pos.top, pos.right, pos.bottom},
+                              {desktop.left(), desktop.top(), desktop.left() + desktop.width(),
+                               desktop.top() + desktop.height()});
+    if (placed.right > placed.left && placed.bottom > placed.top)
+        setGeometry(placed.left, placed.top, placed.right - placed.left,
+                    placed.bottom - placed.top);
     if (pos.showCmd == 3) {
         showMaximized();
     } else if (pos.showCmd == 2) {

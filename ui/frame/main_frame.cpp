@@ -66,6 +66,7 @@ CMainFrame::CMainFrame(app::AppSettings& settings, const QString& profileDir, QW
     createTabCommands();
     createPopupCommands();
     createSelectionMenu();
+    applyCommandTable();
     createToolBar();
     createDocumentBar();
     createMenus();
@@ -189,18 +190,11 @@ void CMainFrame::createActions() {
 }
 
 void CMainFrame::createToolBar() {
-    QStyle* s = style();
     auto* bar = new QToolBar(QStringLiteral("ツールバー"), this);
     bar->setObjectName(QStringLiteral("toolbar"));
     bar->setMovable(false);
-    command(cmd::kBack)->setIcon(s->standardIcon(QStyle::SP_ArrowBack));
-    command(cmd::kForward)->setIcon(s->standardIcon(QStyle::SP_ArrowForward));
-    command(cmd::kStop)->setIcon(s->standardIcon(QStyle::SP_BrowserStop));
-    command(cmd::kReload)->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
-    command(cmd::kHome)->setIcon(s->standardIcon(QStyle::SP_DirHomeIcon));
-    for (int id : {cmd::kBack, cmd::kForward, cmd::kStop, cmd::kReload, cmd::kHome}) {
-        bar->addAction(command(id));
-    }
+    bar->setIconSize(QSize(16, 16));
+    buildToolBar(bar);
 
     auto* addressBar = addToolBar(QStringLiteral("アドレスバー"));
     addressBar->setObjectName(QStringLiteral("addressbar"));
@@ -240,97 +234,23 @@ void CMainFrame::createToolBar() {
 }
 
 void CMainFrame::createMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    QMenu* newPage = file->addMenu(QStringLiteral("新規作成(&A)"));
-    newPage->addAction(command(cmd::kNewThisPage));
-    newPage->addAction(command(cmd::kNewHome));
-    newPage->addAction(command(cmd::kNewFromClipboard));
-    newPage->addAction(command(cmd::kNewBlank));
-    file->addAction(command(cmd::kGoTo));
-    file->addSeparator();
-    file->addAction(command(cmd::kSaveWindowSet));
-    file->addAction(command(cmd::kRestoreWindowSet));
-    file->addAction(command(cmd::kRestoreLastExit));
-    file->addAction(command(cmd::kAddStartUpUrl));
-    file->addSeparator();
-    file->addAction(command(cmd::kSaveAs));
-    file->addSeparator();
-    file->addAction(command(cmd::kPageSetup));
-    file->addAction(command(cmd::kPrintPreview));
-    file->addAction(command(cmd::kPrint));
-    file->addSeparator();
-    file->addAction(command(cmd::kExit));
-
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
-    edit->addAction(command(cmd::kCut));
-    edit->addAction(command(cmd::kCopy));
-    edit->addAction(command(cmd::kPaste));
-    edit->addSeparator();
-    edit->addAction(command(cmd::kSelectAll));
-    edit->addSeparator();
-    edit->addAction(command(cmd::kFind));
-
-    QMenu* view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
-    view->addAction(command(cmd::kBack));
-    view->addAction(command(cmd::kForward));
-    view->addAction(command(cmd::kStop));
-    view->addAction(command(cmd::kReload));
-    view->addAction(command(cmd::kHome));
-    view->addAction(command(cmd::kParentDirectory));
-    view->addSeparator();
-    QMenu* textSize = view->addMenu(QStringLiteral("フォントサイズ(&G)"));
-    for (int id = cmd::kTextSizeLargest; id <= cmd::kTextSizeSmallest; ++id)
-        textSize->addAction(command(id));
-    view->addSeparator();
-    view->addAction(command(cmd::kViewSource));
-    view->addSeparator();
-    view->addAction(command(cmd::kDocumentWindow));
-
-    QMenu* tools = menuBar()->addMenu(QStringLiteral("ツール(&A)"));
-    tools->addAction(command(cmd::kAddPopupRule));
-    tools->addAction(command(cmd::kPopupSettings));
-    tools->addSeparator();
-    for (int id : {cmd::kIgnoreMailTo, cmd::kStatusBarUrlOnly, cmd::kWheelClickNewTab,
-                   cmd::kClickOnlyNewWindow})
-        tools->addAction(command(id));
-    tools->addSeparator();
-    tools->addAction(command(cmd::kNavigateLock));
-    tools->addAction(command(cmd::kDomainLock));
-    QMenu* reload = tools->addMenu(QStringLiteral("自動再読込(&L)\tF10"));
-    for (int id = cmd::kReloadNone; id <= cmd::kReloadUser; ++id)
-        reload->addAction(command(id));
-    tools->addSeparator();
-    tools->addAction(command(cmd::kCopyUrl));
-    tools->addAction(command(cmd::kCopyTitle));
-    tools->addSeparator();
-    tools->addAction(command(cmd::kStopAll));
-    tools->addAction(command(cmd::kReloadAll));
-    tools->addSeparator();
-    tools->addAction(command(cmd::kInternetOptions));
-    tools->addSeparator();
-    tools->addAction(command(cmd::kAllowDoubleInstance));
-
-    windowMenu_ = menuBar()->addMenu(QStringLiteral("ウインドウ(&W)"));
-    connect(windowMenu_, &QMenu::aboutToShow, this, &CMainFrame::updateWindowMenu);
-    updateWindowMenu();
+    buildMenuBar();
+    connect(this, &CMainFrame::tabCountChanged, this, [this] { buildMenuBar(); });
 }
 
 void CMainFrame::updateWindowMenu() {
-    windowMenu_->clear();
-    for (int id : {cmd::kCascade, cmd::kTileHorizontally, cmd::kTileVertically})
-        windowMenu_->addAction(command(id));
-    windowMenu_->addSeparator();
-    windowMenu_->addAction(command(cmd::kPreviousWindow));
-    windowMenu_->addAction(command(cmd::kNextWindow));
-    windowMenu_->addSeparator();
-    for (int id :
-         {cmd::kCloseTab, cmd::kCloseOthers, cmd::kCloseLeft, cmd::kCloseRight, cmd::kCloseAll})
-        windowMenu_->addAction(command(id));
+    if (!windowMenu_)
+        return;
+    const QList<QAction*> items = windowMenu_->actions();
+    for (int i = windowMenuFixedCount_; i < items.size(); ++i) {
+        windowMenu_->removeAction(items[i]);
+        if (items[i]->parent() == windowMenu_)
+            delete items[i];
+    }
     const QList<CChildFrame*> list = tabs();
     if (list.isEmpty())
         return;
     windowMenu_->addSeparator();
-    auto* group = new QActionGroup(windowMenu_);
     int number = 1;
     for (CChildFrame* tab : list) {
         QString title = tab->windowTitle();
@@ -340,7 +260,6 @@ void CMainFrame::updateWindowMenu() {
         QAction* item = windowMenu_->addAction(text);
         item->setCheckable(true);
         item->setChecked(tab == activeTab());
-        group->addAction(item);
         connect(item, &QAction::triggered, this, [this, tab] { mdi_->setActiveSubWindow(tab); });
         ++number;
     }
@@ -410,6 +329,7 @@ void CMainFrame::updateCommandStates() {
         command(id)->setEnabled(hasPage);
     for (int id = cmd::kTextSizeLargest; id <= cmd::kTextSizeSmallest; ++id)
         command(id)->setEnabled(hasPage);
+    updateQuickSettingChecks();
     command(cmd::kBack)->setEnabled(hasPage && !view->engine()->BackEntries().isEmpty());
     command(cmd::kForward)->setEnabled(hasPage && !view->engine()->ForwardEntries().isEmpty());
     if (!hasPage)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -19,6 +20,14 @@ class QMenu;
 class QAction;
 class QLabel;
 class QStringListModel;
+
+class QToolBar;
+class QVBoxLayout;
+
+namespace ferulo::frame {
+struct CommandInfo;
+struct MenuItem;
+}  // namespace ferulo::frame
 
 namespace ferulo::app {
 struct AppSettings;
@@ -98,6 +107,17 @@ private:
     QAction* addQuickSetting(int id, const QString& text, uint8_t app::AppSettings::*setting);
     void setAutoReloadChoice(int command);
     void createTabStrip();
+    void placeTabStrip();
+    void rebuildTabStrip();
+    void applyCommandTable();
+    QIcon pictureFor(const frame::CommandInfo& info, int use) const;
+    QMenu* buildMenu(const QString& title, const std::vector<frame::MenuItem>& items,
+                     QWidget* parent);
+    void buildMenuBar();
+    void insertOwnCommands(QMenu* menu);
+    void buildToolBar(QToolBar* bar);
+    void fillTravelMenu(QMenu* menu, bool back);
+    void updateQuickSettingChecks();
     void updateClock();
     void updateAnimation();
     void syncTabStrip();
@@ -133,6 +153,10 @@ private:
     CDlgDocument* documentPage_ = nullptr;
     CDlgClosedDocument* closedPage_ = nullptr;
     MdiTabStrip* tabStrip_ = nullptr;
+    QVBoxLayout* centralLayout_ = nullptr;
+    mutable QHash<QString, QList<QIcon>> strips_;
+    int menuBarId_ = 0;
+    int windowMenuFixedCount_ = 0;
     AnimationPlayer* animation_ = nullptr;
     QLabel* dateLabel_ = nullptr;
     QStringListModel* completionModel_ = nullptr;

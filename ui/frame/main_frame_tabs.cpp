@@ -567,17 +567,11 @@ namespace ferulo::ui {
 
 void CMainFrame::createTabStrip() {
     auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    centralLayout_ = new QVBoxLayout(central);
+    centralLayout_->setContentsMargins(0, 0, 0, 0);
+    centralLayout_->setSpacing(0);
     tabStrip_ = new MdiTabStrip(settings_, central);
-    if (tabStrip_->atBottom()) {
-        layout->addWidget(mdi_);
-        layout->addWidget(tabStrip_);
-    } else {
-        layout->addWidget(tabStrip_);
-        layout->addWidget(mdi_);
-    }
+    placeTabStrip();
     setCentralWidget(central);
 
     connect(tabStrip_, &MdiTabStrip::currentRequested, this, [this](int index) {
@@ -617,6 +611,18 @@ void CMainFrame::updateAnimation() {
         animation_->play();
     } else if (!loading && animation_->isPlaying()) {
         animation_->stop();
+    }
+}
+
+void CMainFrame::placeTabStrip() {
+    centralLayout_->removeWidget(tabStrip_);
+    centralLayout_->removeWidget(mdi_);
+    if (tabStrip_->atBottom()) {
+        centralLayout_->addWidget(mdi_);
+        centralLayout_->addWidget(tabStrip_);
+    } else {
+        centralLayout_->addWidget(tabStrip_);
+        centralLayout_->addWidget(mdi_);
     }
 }
 
@@ -666,14 +672,6 @@ void CMainFrame::runTabMouseAction(int index, int clickKind, const QPoint& globa
             view->toggleDomainLock();
             break;
     }
-}
-
-void CMainFrame::showTabMenu(const QPoint& globalPos) {
-    QMenu menu(this);
-    for (int id : {cmd::kCloseTab, cmd::kCloseOthers, cmd::kCloseLeft, cmd::kCloseRight,
-                   cmd::kReload, cmd::kAddPopupRule})
-        menu.addAction(command(id));
-    menu.exec(globalPos);
 }
 
 }  // namespace ferulo::ui

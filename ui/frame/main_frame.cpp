@@ -29,6 +29,7 @@
 #include "core/app/window_layout.h"
 #include "core/frame/address_bar.h"
 #include "core/frame/tab_activation.h"
+#include "core/frame/toolbar_state.h"
 #include "core/frame/window_placement.h"
 #include "ui/app/animation_player.h"
 #include "ui/frame/command_ids.h"
@@ -66,6 +67,8 @@ CMainFrame::CMainFrame(app::AppSettings& settings, const QString& profileDir, QW
     createTabCommands();
     createPopupCommands();
     createSelectionMenu();
+    addCommand(36042, QStringLiteral("ツールバーのカスタマイズ(&G)"), QKeySequence(),
+               [this] { customizeToolBar(); });
     applyCommandTable();
     createToolBar();
     createDocumentBar();
@@ -414,6 +417,7 @@ void CMainFrame::saveWindowLayout() {
     layout.winPos.bottom = static_cast<uint16_t>(r.top() + r.height());
     layout.winPos.showCmd = isMaximized() ? 3 : isMinimized() ? 2 : 1;
     app::SaveWindowLayout(layout, iniPath_.toStdString());
+    frame::WriteToolbarState(sessionFile("toolbar.dat").toStdString(), toolbarLayout_);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -116,6 +116,7 @@ private:
     void buildMenuBar();
     void insertOwnCommands(QMenu* menu);
     void buildToolBar(QToolBar* bar);
+    void customizeToolBar();
     void fillTravelMenu(QMenu* menu, bool back);
     void updateQuickSettingChecks();
     void updateClock();
@@ -156,6 +157,9 @@ private:
     QVBoxLayout* centralLayout_ = nullptr;
     mutable QHash<QString, QList<QIcon>> strips_;
     int menuBarId_ = 0;
+    QToolBar* toolBar_ = nullptr;
+    std::vector<int> toolbarLayout_;
+    bool toolbarLoaded_ = false;
     int windowMenuFixedCount_ = 0;
     AnimationPlayer* animation_ = nullptr;
     QLabel* dateLabel_ = nullptr;

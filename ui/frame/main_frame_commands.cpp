@@ -10,9 +10,12 @@
 #include "core/app/app_settings.h"
 #include "core/frame/command_table.h"
 #include "core/frame/menu_data.h"
+#include "core/frame/toolbar_state.h"
 #include "ui/frame/command_ids.h"
+#include "ui/frame/customize_toolbar_dialog.h"
 #include "ui/frame/main_frame.h"
 #include "ui/frame/mdi_tab_strip.h"
+#include "ui/frame/menu_look.h"
 #include "ui/frame/picture_strip.h"
 #include "ui/tab/browser_engine.h"
 #include "ui/tab/child_frame.h"
@@ -172,6 +175,7 @@ void CMainFrame::buildMenuBar() {
         if (item.kind != frame::MenuItemKind::kSubmenu)
             continue;
         QMenu* menu = buildMenu(Text(item.text), item.items, menuBar());
+        ApplyMenuLook(menu, settings_.MENU_STYLE, kMainMenuTitleBand);
         menuBar()->addMenu(menu);
         insertOwnCommands(menu);
         if (Text(item.text).startsWith(QStringLiteral("ウインドウ"))) {
@@ -200,13 +204,36 @@ void CMainFrame::showTabMenu(const QPoint& globalPos) {
     if (!resource)
         return;
     QMenu* menu = buildMenu(Text(resource->name), resource->items, this);
+    ApplyMenuLook(menu, settings_.MENU_STYLE, kContextMenuTitleBand);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPos);
 }
 
+void CMainFrame::customizeToolBar() {
+    CCustomizeDialog dialog(
+        toolbarLayout_,
+        [this](int id) {
+            const frame::CommandInfo* info = frame::FindCommand(id);
+            return info ? pictureFor(*info, static_cast<int>(frame::PictureUse::kToolbar))
+                        : QIcon();
+        },
+        this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    toolbarLayout_ = dialog.layout();
+    buildToolBar(toolBar_);
+}
+
 void CMainFrame::buildToolBar(QToolBar* bar) {
+    toolBar_ = bar;
+    if (toolbarLayout_.empty() && !toolbarLoaded_) {
+        toolbarLoaded_ = true;
+        const auto saved = frame::ReadToolbarState(sessionFile("toolbar.dat").toStdString());
+        const auto defaults = frame::DefaultToolbarLayout();
+        toolbarLayout_ = saved ? *saved : std::vector<int>(defaults.begin(), defaults.end());
+    }
     bar->clear();
-    for (int id : frame::DefaultToolbarLayout()) {
+    for (int id : toolbarLayout_) {
         if (id == frame::kToolbarSeparator) {
             bar->addSeparator();
             continue;

@@ -13,6 +13,7 @@
 #include "core/tab/popup_rules.h"
 #include "ui/frame/command_ids.h"
 #include "ui/frame/main_frame.h"
+#include "ui/frame/menu_look.h"
 #include "ui/settings/dlg_pop.h"
 #include "ui/settings/popup_rule_dialog.h"
 #include "ui/tab/browser_engine.h"
@@ -131,6 +132,7 @@ void CMainFrame::createSelectionMenu() {
     for (int id = kSearchGoogle; id <= kSearchExcite; ++id)
         sites->addAction(command(id));
     selectionMenu_->addAction(command(kDictionary));
+    ApplyMenuLook(selectionMenu_, settings_.MENU_STYLE, kContextMenuTitleBand);
 }
 
 void CMainFrame::showSelectionMenu(const QString& text, const QPoint& globalPos) {

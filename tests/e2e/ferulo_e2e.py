@@ -143,15 +143,17 @@ class FeruloTestCase(unittest.TestCase):
 
 
 def press_key_in_dialogs(key, title="Ferulo", timeout=30):
-    """Types a key into every visible top-level window with this title (a modal question among them)."""
+    """Types a key into the modal question shown over the start-up progress box (both carry the
+    program's title; the progress box ignores Return and Escape)."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
                              capture_output=True, text=True).stdout.split()
-        for wid in out:
-            subprocess.run(["xdotool", "windowfocus", "--sync", wid], capture_output=True, timeout=5)
-            subprocess.run(["xdotool", "key", "--clearmodifiers", key], capture_output=True, timeout=5)
-        if out:
+        if len(out) >= 2:
+            time.sleep(0.3)  # let the question take its input
+            for wid in out:
+                subprocess.run(["xdotool", "windowfocus", "--sync", wid], capture_output=True, timeout=5)
+                subprocess.run(["xdotool", "key", "--clearmodifiers", key], capture_output=True, timeout=5)
             return True
         time.sleep(0.1)
     return False

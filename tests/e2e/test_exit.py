@@ -67,6 +67,20 @@ class ExitTest(FeruloTestCase):
                 with open(os.path.join(profile, "WindowClose.dat"), "rb") as f:
                     self.assertEqual(f.read().decode().split("\r\n")[:-1], expected)
 
+    @unittest.skipUnless(have_display(), "needs an X display and xdotool")
+    def test_signal_while_the_recovery_question_is_open_still_ends_ferulo(self):
+        p = self.start(self.server.url("/a"), FERULO_AUTOSAVE_MS=200)
+        self.assertTrue(wait_until(lambda: os.path.exists(self.path("Exception.dat")) and
+                                   os.path.getsize(self.path("Exception.dat")) > 0))
+        p.kill()
+        p.wait(10)
+        p = self.start()
+        self.assertTrue(wait_until(lambda: len(subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^Ferulo$"],
+            capture_output=True, text=True).stdout.split()) >= 2))
+        self.assertEqual(self.stop(p), 0)
+        self.assertFalse(os.path.exists(self.path("Exception.dat")))
+
 
 class CleanupTest(FeruloTestCase):
     """bDelCache and bDelCookie act on the engine's own stores, each alone or both."""

@@ -127,8 +127,11 @@ int CFeruloApp::run(int& argc, char** argv) {
     bool exitRequested = false;
     connect(exitSignals_, &ExitSignals::exitRequested, this, [this, &exitRequested] {
         exitRequested = true;
-        if (mainFrame_ && mainFrame_->isVisible())
+        if (mainFrame_ && mainFrame_->isVisible()) {
             mainFrame_->close();
+        } else if (QWidget* question = QApplication::activeModalWidget()) {
+            question->close();  // a question during start-up must not keep the process alive
+        }
     });
     if (!initInstance(arguments))
         return 1;

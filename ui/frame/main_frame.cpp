@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -28,6 +29,7 @@
 #include "core/app/startup.h"
 #include "core/app/window_layout.h"
 #include "core/frame/address_bar.h"
+#include "core/frame/command_table.h"
 #include "core/frame/tab_activation.h"
 #include "core/frame/toolbar_state.h"
 #include "core/frame/window_placement.h"
@@ -219,7 +221,14 @@ void CMainFrame::createToolBar() {
     label->setBuddy(address_);
     addressBar->addWidget(label);
     addressBar->addWidget(address_);
+    if (const frame::CommandInfo* go = frame::FindCommand(cmd::kGo)) {
+        const QIcon icon = pictureFor(*go, static_cast<int>(frame::PictureUse::kGoButton));
+        if (!icon.isNull())
+            command(cmd::kGo)->setIcon(icon);
+    }
     addressBar->addAction(command(cmd::kGo));
+    if (auto* goButton = qobject_cast<QToolButton*>(addressBar->widgetForAction(command(cmd::kGo))))
+        goButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
     // Plays while any tab is loading, and rests on its first frame otherwise.
     animation_ = new AnimationPlayer(addressBar);

@@ -17,6 +17,7 @@
 #include "core/app/session_files.h"
 #include "support/engine_test_env.h"
 #include "support/http_server.h"
+#include "support/main_frame_fixture.h"
 #include "ui/frame/command_ids.h"
 #include "ui/frame/main_frame.h"
 #include "ui/settings/internet_options_dialog.h"
@@ -53,23 +54,15 @@ private:
     QString url(const char* path) const {
         return server_.url(QString::fromLatin1(path)).toString();
     }
-    QAction* command(int id) const {
-        for (QAction* a : frame_->actions()) {
-            if (a->data().toInt() == id)
-                return a;
-        }
-        return nullptr;
-    }
+    QAction* command(int id) const { return ferulo::test::FindAction(frame_, id); }
     bool waitForUrls(const QStringList& urls) {
         return QTest::qWaitFor([&] { return frame_->tabUrls() == urls; }, 15000);
     }
 
 private slots:
     void init() {
-        settings_ = AppSettings();
-        frame_ = new CMainFrame(settings_, profile_.path());
-        frame_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame_));
+        frame_ = ferulo::test::OpenTestMainFrame(settings_, profile_.path());
+        QVERIFY(frame_);
     }
     void cleanup() {
         delete frame_;

@@ -15,6 +15,7 @@
 #include "core/tab/popup_rules.h"
 #include "support/engine_test_env.h"
 #include "support/http_server.h"
+#include "support/main_frame_fixture.h"
 #include "ui/frame/main_frame.h"
 #include "ui/panes/dlg_closed_document.h"
 #include "ui/tab/browser_engine.h"
@@ -84,11 +85,8 @@ private slots:
                       "window.open('/other?n=' + i)</script></body></html>");
     }
     void init() {
-        settings_ = AppSettings();
-        frame_ = new CMainFrame(settings_, profile_.path());
-        frame_->resize(1000, 700);
-        frame_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame_));
+        frame_ = ferulo::test::OpenTestMainFrame(settings_, profile_.path());
+        QVERIFY(frame_);
     }
     void cleanup() {
         delete frame_;
@@ -261,10 +259,7 @@ private slots:
             QTRY_VERIFY(QApplication::activeModalWidget());
             QMetaObject::invokeMethod(QApplication::activeModalWidget(), "accept");
         });
-        for (QAction* a : frame_->actions()) {
-            if (a->data().toInt() == 36001)
-                a->trigger();
-        }
+        ferulo::test::FindAction(frame_, 36001)->trigger();
         QTRY_COMPARE(frame_->tabs().size(), 0);
         QFile file(profile_.filePath(QStringLiteral("PopClose.dat")));
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -9,6 +9,7 @@
 #include "core/app/app_settings.h"
 #include "support/engine_test_env.h"
 #include "support/http_server.h"
+#include "support/main_frame_fixture.h"
 #include "ui/frame/command_ids.h"
 #include "ui/frame/main_frame.h"
 #include "ui/panes/dlg_document.h"
@@ -33,13 +34,7 @@ private:
     CMainFrame* frame_ = nullptr;
 
     QString url(const QString& path) const { return server_.url(path).toString(); }
-    QAction* command(int id) const {
-        for (QAction* a : frame_->actions()) {
-            if (a->data().toInt() == id)
-                return a;
-        }
-        return nullptr;
-    }
+    QAction* command(int id) const { return ferulo::test::FindAction(frame_, id); }
     // Opens blank tabs named by their position in the order they were opened.
     QList<CChildFrame*> openBlank(int count) {
         QList<CChildFrame*> list;
@@ -56,11 +51,8 @@ private slots:
         server_.route("/q", "<html><head><title>Q</title></head><body>q</body></html>");
     }
     void init() {
-        settings_ = AppSettings();
-        frame_ = new CMainFrame(settings_, profile_.path());
-        frame_->resize(1000, 700);
-        frame_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame_));
+        frame_ = ferulo::test::OpenTestMainFrame(settings_, profile_.path());
+        QVERIFY(frame_);
     }
     void cleanup() {
         delete frame_;

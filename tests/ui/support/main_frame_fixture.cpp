@@ -1,0 +1,31 @@
+#include "support/main_frame_fixture.h"
+
+#include <QAction>
+#include <QTest>
+
+#include "core/app/app_settings.h"
+#include "ui/frame/main_frame.h"
+
+namespace ferulo::test {
+
+ui::CMainFrame* OpenTestMainFrame(app::AppSettings& settings, const QString& profileDir) {
+    settings = app::AppSettings();
+    auto* frame = new ui::CMainFrame(settings, profileDir);
+    frame->resize(1000, 700);
+    frame->show();
+    if (!QTest::qWaitForWindowExposed(frame)) {
+        delete frame;
+        return nullptr;
+    }
+    return frame;
+}
+
+QAction* FindAction(const ui::CMainFrame* frame, int commandId) {
+    for (QAction* action : frame->actions()) {
+        if (action->data().toInt() == commandId)
+            return action;
+    }
+    return nullptr;
+}
+
+}  // namespace ferulo::test

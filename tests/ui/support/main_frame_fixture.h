@@ -1,0 +1,23 @@
+// The main window as the window tests use it: fresh settings, shown and on screen.
+#pragma once
+
+#include <QString>
+
+class QAction;
+
+namespace ferulo::app {
+struct AppSettings;
+}
+namespace ferulo::ui {
+class CMainFrame;
+}
+
+namespace ferulo::test {
+
+// A new main window over `settings` on the profile folder, shown; null when it never appeared.
+ui::CMainFrame* OpenTestMainFrame(app::AppSettings& settings, const QString& profileDir);
+
+// The window's action for a command id, or null.
+QAction* FindAction(const ui::CMainFrame* frame, int commandId);
+
+}  // namespace ferulo::test

@@ -27,6 +27,17 @@ private slots:
         QCOMPARE(icons[0].pixmap(QSize(16, 15)).toImage().pixelColor(5, 5).alpha(), 0);
     }
 
+    void squareCellsFollowTheStripHeight() {
+        QTemporaryDir dir;
+        QImage strip(96, 24, QImage::Format_RGB888);  // a user's 24-pixel toolbar strip
+        strip.fill(Qt::white);
+        const QString path = dir.filePath(QStringLiteral("toolbar.bmp"));
+        QVERIFY(strip.save(path, "BMP"));
+        const QList<QIcon> icons = LoadPictureStrip(path, 0);
+        QCOMPARE(icons.size(), 4);
+        QCOMPARE(icons[0].availableSizes().value(0), QSize(24, 24));
+    }
+
     void missingOrBrokenFilesGiveNothing() {
         QTemporaryDir dir;
         QCOMPARE(LoadPictureStrip(dir.filePath(QStringLiteral("none.bmp")), 16).size(), 0);

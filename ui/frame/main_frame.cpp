@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateTime>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -198,7 +199,9 @@ void CMainFrame::createToolBar() {
     auto* bar = new QToolBar(QStringLiteral("ツールバー"), this);
     bar->setObjectName(QStringLiteral("toolbar"));
     bar->setMovable(false);
-    bar->setIconSize(QSize(16, 16));
+    // The button size follows the height of the user's toolbar.bmp: 16, 24 or 32 pixels.
+    const int cell = QImageReader(profileDir_ + QStringLiteral("/Res/toolbar.bmp")).size().height();
+    bar->setIconSize(cell > 0 ? QSize(cell, cell) : QSize(16, 16));
     buildToolBar(bar);
 
     auto* addressBar = addToolBar(QStringLiteral("アドレスバー"));

@@ -73,7 +73,11 @@ QIcon CMainFrame::pictureFor(const frame::CommandInfo& info, int use) const {
         const QString path = profileDir_ + QStringLiteral("/Res/") + Text(ref.file);
         auto it = strips_.find(path);
         if (it == strips_.end())
-            it = strips_.insert(path, LoadPictureStrip(path, 16));
+            it = strips_.insert(
+                path, LoadPictureStrip(path, ref.use == frame::PictureUse::kToolbar ||
+                                                     ref.use == frame::PictureUse::kGoButton
+                                                 ? 0
+                                                 : 16));
         if (ref.cell < it->size())
             return it->at(ref.cell);
     }

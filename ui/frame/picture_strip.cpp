@@ -8,8 +8,10 @@ namespace ferulo::ui {
 QList<QIcon> LoadPictureStrip(const QString& path, int cellWidth, const QColor& transparent) {
     QList<QIcon> icons;
     QImage strip(path);
-    if (strip.isNull() || cellWidth <= 0)
+    if (strip.isNull())
         return icons;
+    if (cellWidth <= 0)
+        cellWidth = strip.height();  // square cells: the toolbar's 16, 24 or 32 pixels
     strip = strip.convertToFormat(QImage::Format_ARGB32);
     const QRgb key = transparent.rgb() & 0xFFFFFF;
     for (int y = 0; y < strip.height(); ++y) {

@@ -9,7 +9,8 @@
 
 namespace ferulo::ui {
 
-// The cells of the strip at `path`, `cellWidth` pixels wide each and as high as the strip.
+// The cells of the strip at `path`, `cellWidth` pixels wide each (0: as wide as the strip is
+// high) and as high as the strip.
 // Empty when the file is missing or unreadable.
 QList<QIcon> LoadPictureStrip(const QString& path, int cellWidth,
                               const QColor& transparent = QColor(255, 0, 255));

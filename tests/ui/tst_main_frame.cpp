@@ -3,14 +3,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include "core/app/app_settings.h"
 #include "core/app/profile_file.h"
@@ -20,6 +23,7 @@
 #include "support/main_frame_fixture.h"
 #include "ui/frame/command_ids.h"
 #include "ui/frame/main_frame.h"
+#include "ui/panes/document_bar.h"
 #include "ui/settings/internet_options_dialog.h"
 #include "ui/tab/browser_engine.h"
 #include "ui/tab/browser_engine_profile.h"
@@ -115,6 +119,33 @@ private slots:
         for (int i = 0; completer->setCurrentRow(i); ++i)
             offered.append(completer->currentCompletion());
         QCOMPARE(offered, (QStringList{url("/two"), url("/one")}));
+    }
+
+    void barSwitchesFollowTheSettings() {
+        QToolBar* buttons = nullptr;
+        for (QToolBar* bar : frame_->findChildren<QToolBar*>()) {
+            if (bar->windowTitle() == QStringLiteral("ツールバー"))
+                buttons = bar;
+        }
+        QVERIFY(buttons && buttons->isVisible());
+        command(36043)->trigger();
+        QCOMPARE(settings_.Bar_Tool, 0);
+        QVERIFY(!buttons->isVisible());
+        QVERIFY(!command(36043)->isChecked());
+        command(59393)->trigger();
+        QCOMPARE(settings_.Bar_Status, 0);
+        QVERIFY(!frame_->statusBar()->isVisible());
+    }
+
+    void documentWindowPlaceIsKeptAcrossRuns() {
+        frame_->addDockWidget(Qt::LeftDockWidgetArea, frame_->documentBar());
+        frame_->saveWindowLayout();
+        delete frame_;
+        frame_ = ferulo::test::OpenTestMainFrame(settings_, profile_.path());
+        QVERIFY(frame_);
+        QCOMPARE(frame_->dockWidgetArea(frame_->documentBar()), Qt::LeftDockWidgetArea);
+        QFile::remove(profile_.filePath(QStringLiteral("Ferulo.ini")));
+        QFile::remove(profile_.filePath(QStringLiteral("toolbar.dat")));
     }
 
     void windowMenuSwitchesTabs() {

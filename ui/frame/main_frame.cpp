@@ -72,6 +72,23 @@ CMainFrame::CMainFrame(app::AppSettings& settings, const QString& profileDir, QW
     createSelectionMenu();
     addCommand(36042, QStringLiteral("ツールバーのカスタマイズ(&G)"), QKeySequence(),
                [this] { customizeToolBar(); });
+    auto barSwitch = [this](int id, uint8_t app::AppSettings::*setting) {
+        QAction* action = addCommand(id, QString(), QKeySequence(), [this, id, setting] {
+            settings_.*setting = settings_.*setting ? 0 : 1;
+            applyBarVisibility();
+        });
+        action->setCheckable(true);
+    };
+    barSwitch(36043, &app::AppSettings::Bar_Tool);
+    barSwitch(36054, &app::AppSettings::Bar_Address);
+    barSwitch(36055, &app::AppSettings::Bar_Fer);
+    barSwitch(59393, &app::AppSettings::Bar_Status);
+    // The Go band is kept only through the band layout, not in the settings.
+    QAction* goBand = addCommand(36296, QString(), QKeySequence(), [this] {
+        goBandShown_ = !goBandShown_;
+        applyBarVisibility();
+    });
+    goBand->setCheckable(true);
     applyCommandTable();
     createToolBar();
     createDocumentBar();
@@ -222,8 +239,7 @@ void CMainFrame::createToolBar() {
     }
     address_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     label->setBuddy(address_);
-    addressBar->addWidget(label);
-    addressBar->addWidget(address_);
+    addressParts_ = {addressBar->addWidget(label), addressBar->addWidget(address_)};
     if (const frame::CommandInfo* go = frame::FindCommand(cmd::kGo)) {
         const QIcon icon = pictureFor(*go, static_cast<int>(frame::PictureUse::kGoButton));
         if (!icon.isNull())
@@ -240,12 +256,31 @@ void CMainFrame::createToolBar() {
     const int height = 28;
     animation_->setFixedSize(clip.isEmpty() ? QSize(47, height)
                                             : QSize(clip.width() * height / clip.height(), height));
-    addressBar->addWidget(animation_);
+    animationPart_ = addressBar->addWidget(animation_);
+    addressBar_ = addressBar;
+    applyBarVisibility();
     // The address band on the first row, the buttons on a row of their own below it.
     addToolBarBreak();
     addToolBar(bar);
     connect(address_->lineEdit(), &QLineEdit::returnPressed, this, &CMainFrame::goToAddress);
     connect(address_, &QComboBox::activated, this, [this] { goToAddress(); });
+}
+
+void CMainFrame::applyBarVisibility() {
+    if (!addressBar_)
+        return;
+    toolBar_->setVisible(settings_.Bar_Tool != 0);
+    for (QAction* part : addressParts_)
+        part->setVisible(settings_.Bar_Address != 0);
+    command(cmd::kGo)->setVisible(goBandShown_);
+    animationPart_->setVisible(settings_.Bar_Fer != 0);
+    addressBar_->setVisible(settings_.Bar_Address != 0 || goBandShown_ || settings_.Bar_Fer != 0);
+    statusBar()->setVisible(settings_.Bar_Status != 0);
+    command(36043)->setChecked(settings_.Bar_Tool != 0);
+    command(36054)->setChecked(settings_.Bar_Address != 0);
+    command(36055)->setChecked(settings_.Bar_Fer != 0);
+    command(59393)->setChecked(settings_.Bar_Status != 0);
+    command(36296)->setChecked(goBandShown_);
 }
 
 void CMainFrame::createMenus() {
@@ -428,6 +463,36 @@ void CMainFrame::saveWindowLayout() {
     layout.winPos.right = static_cast<uint16_t>(r.left() + r.width());
     layout.winPos.bottom = static_cast<uint16_t>(r.top() + r.height());
     layout.winPos.showCmd = isMaximized() ? 3 : isMinimized() ? 2 : 1;
+    app::PaneLayout& pane = layout.documentPane;
+    if (documentBar_->isFloating()) {
+        pane.DocPos = app::kDockFloating;
+        pane.sizeFloatCX = documentBar_->width();
+        pane.sizeFloatCY = documentBar_->height();
+        pane.sizeFloatX = documentBar_->x();
+        pane.sizeFloatY = documentBar_->y();
+    } else {
+        switch (dockWidgetArea(documentBar_)) {
+            case Qt::TopDockWidgetArea:
+                pane.DocPos = app::kDockTop;
+                break;
+            case Qt::LeftDockWidgetArea:
+                pane.DocPos = app::kDockLeft;
+                break;
+            case Qt::RightDockWidgetArea:
+                pane.DocPos = app::kDockRight;
+                break;
+            default:
+                pane.DocPos = app::kDockBottom;
+                break;
+        }
+        if (pane.DocPos == app::kDockTop || pane.DocPos == app::kDockBottom) {
+            pane.sizeHorzCX = documentBar_->width();
+            pane.sizeHorzCY = documentBar_->height();
+        } else {
+            pane.sizeVertCX = documentBar_->width();
+            pane.sizeVertCY = documentBar_->height();
+        }
+    }
     app::SaveWindowLayout(layout, iniPath_.toStdString());
     frame::WriteToolbarState(sessionFile("toolbar.dat").toStdString(), toolbarLayout_);
 }

@@ -108,6 +108,7 @@ private:
     void setAutoReloadChoice(int command);
     void createTabStrip();
     void placeTabStrip();
+    void applyBarVisibility();
     void rebuildTabStrip();
     void applyCommandTable();
     QIcon pictureFor(const frame::CommandInfo& info, int use) const;
@@ -158,6 +159,10 @@ private:
     mutable QHash<QString, QList<QIcon>> strips_;
     int menuBarId_ = 0;
     QToolBar* toolBar_ = nullptr;
+    QToolBar* addressBar_ = nullptr;
+    QList<QAction*> addressParts_;
+    QAction* animationPart_ = nullptr;
+    bool goBandShown_ = true;
     std::vector<int> toolbarLayout_;
     bool toolbarLoaded_ = false;
     int windowMenuFixedCount_ = 0;

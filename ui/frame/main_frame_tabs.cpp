@@ -303,10 +303,25 @@ void CMainFrame::createDocumentBar() {
     documentBar_->addPage(closedPage_, QStringLiteral("閉じたﾄﾞｷｭﾒﾝﾄ履歴"));
     connect(closedPage_, &CDlgClosedDocument::reopenRequested, this,
             &CMainFrame::reopenClosedDocument);
-    addDockWidget(Qt::BottomDockWidgetArea, documentBar_);
     app::WindowLayout layout;
     app::LoadWindowLayout(layout, iniPath_.toStdString());
-    resizeDocks({documentBar_}, {layout.documentPane.sizeHorzCY}, Qt::Vertical);
+    const app::PaneLayout& pane = layout.documentPane;
+    static constexpr Qt::DockWidgetArea kAreas[] = {Qt::TopDockWidgetArea, Qt::LeftDockWidgetArea,
+                                                    Qt::RightDockWidgetArea,
+                                                    Qt::BottomDockWidgetArea};
+    const bool floating = pane.DocPos == app::kDockFloating;
+    const Qt::DockWidgetArea area =
+        pane.DocPos >= 0 && pane.DocPos < 4 ? kAreas[pane.DocPos] : Qt::BottomDockWidgetArea;
+    addDockWidget(area, documentBar_);
+    if (floating) {
+        documentBar_->setFloating(true);
+        documentBar_->setGeometry(pane.sizeFloatX, pane.sizeFloatY, pane.sizeFloatCX,
+                                  pane.sizeFloatCY);
+    } else if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
+        resizeDocks({documentBar_}, {pane.sizeVertCX}, Qt::Horizontal);
+    } else {
+        resizeDocks({documentBar_}, {pane.sizeHorzCY}, Qt::Vertical);
+    }
     documentBar_->setVisible(settings_.bDocView != 0);
     connect(documentPage_, &CDlgDocument::rowActivated, this, [this](const tab::TabState* state) {
         activateTab(reinterpret_cast<frame::TabId>(state));

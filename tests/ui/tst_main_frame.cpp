@@ -139,11 +139,18 @@ private slots:
 
     void documentWindowPlaceIsKeptAcrossRuns() {
         frame_->addDockWidget(Qt::LeftDockWidgetArea, frame_->documentBar());
+        command(36296)->trigger();  // the Go band, kept only in the band layout text
         frame_->saveWindowLayout();
         delete frame_;
         frame_ = ferulo::test::OpenTestMainFrame(settings_, profile_.path());
         QVERIFY(frame_);
         QCOMPARE(frame_->dockWidgetArea(frame_->documentBar()), Qt::LeftDockWidgetArea);
+        QVERIFY(!command(36296)->isChecked());
+        ferulo::app::ProfileFile ini;
+        QVERIFY(ini.Load(profile_.filePath(QStringLiteral("Ferulo.ini")).toStdString()));
+        const std::string rebar = ini.Get("Rebar", "Rebar").value_or("");
+        QVERIFY(rebar.find("wID=E802,") != std::string::npos);
+        QVERIFY(rebar.find("fStyle=000002A8@wID=E801") != std::string::npos);
         QFile::remove(profile_.filePath(QStringLiteral("Ferulo.ini")));
         QFile::remove(profile_.filePath(QStringLiteral("toolbar.dat")));
     }

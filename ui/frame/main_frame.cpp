@@ -30,6 +30,7 @@
 #include "core/app/startup.h"
 #include "core/app/window_layout.h"
 #include "core/frame/address_bar.h"
+#include "core/frame/band_layout.h"
 #include "core/frame/command_table.h"
 #include "core/frame/tab_activation.h"
 #include "core/frame/toolbar_state.h"
@@ -258,12 +259,43 @@ void CMainFrame::createToolBar() {
                                             : QSize(clip.width() * height / clip.height(), height));
     animationPart_ = addressBar->addWidget(animation_);
     addressBar_ = addressBar;
+    // The Go band's switch is kept only in the band layout text, as its hidden bit.
+    app::WindowLayout layout;
+    app::LoadWindowLayout(layout, iniPath_.toStdString());
+    for (const frame::BandEntry& band : frame::ParseBandLayout(layout.rebarText)) {
+        if (band.id == frame::kGoBand)
+            goBandShown_ = !(band.style & frame::kBandHidden);
+    }
     applyBarVisibility();
     // The address band on the first row, the buttons on a row of their own below it.
     addToolBarBreak();
     addToolBar(bar);
     connect(address_->lineEdit(), &QLineEdit::returnPressed, this, &CMainFrame::goToAddress);
     connect(address_, &QComboBox::activated, this, [this] { goToAddress(); });
+}
+
+std::string CMainFrame::bandLayoutText() const {
+    // The address, Go and animation bands share the first row; the buttons have the second.
+    auto width = [](const QWidget* w) { return w ? w->width() : 0; };
+    auto style = [](bool shown, bool newRow) {
+        return (shown ? 0u : frame::kBandHidden) | (newRow ? frame::kBandBreak : 0u);
+    };
+    std::vector<frame::BandEntry> bands = {
+        {frame::kAddressBand, width(address_), style(settings_.Bar_Address != 0, false)},
+        {frame::kGoBand,
+         width(addressBar_ ? addressBar_->widgetForAction(command(cmd::kGo)) : nullptr),
+         style(goBandShown_, false)},
+        {frame::kAnimationBand, width(animation_), style(settings_.Bar_Fer != 0, false)},
+        {frame::kToolbarBand, width(toolBar_), style(settings_.Bar_Tool != 0, true)},
+    };
+    // The other style bits stay as the band bar of the original layout had them.
+    for (const frame::BandEntry& original : frame::ParseBandLayout(app::kDefaultRebarText)) {
+        for (frame::BandEntry& band : bands) {
+            if (band.id == original.id)
+                band.style |= original.style & ~(frame::kBandBreak | frame::kBandHidden);
+        }
+    }
+    return frame::FormatBandLayout(bands);
 }
 
 void CMainFrame::applyBarVisibility() {
@@ -463,6 +495,7 @@ void CMainFrame::saveWindowLayout() {
     layout.winPos.right = static_cast<uint16_t>(r.left() + r.width());
     layout.winPos.bottom = static_cast<uint16_t>(r.top() + r.height());
     layout.winPos.showCmd = isMaximized() ? 3 : isMinimized() ? 2 : 1;
+    layout.rebarText = bandLayoutText();
     app::PaneLayout& pane = layout.documentPane;
     if (documentBar_->isFloating()) {
         pane.DocPos = app::kDockFloating;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <string>
 
 #include "core/frame/tab_set.h"
 #include "core/tab/popup_rules.h"
@@ -109,6 +110,7 @@ private:
     void createTabStrip();
     void placeTabStrip();
     void applyBarVisibility();
+    std::string bandLayoutText() const;
     void rebuildTabStrip();
     void applyCommandTable();
     QIcon pictureFor(const frame::CommandInfo& info, int use) const;

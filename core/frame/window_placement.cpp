@@ -3,8 +3,10 @@
 namespace ferulo::frame {
 
 namespace {
+// The desktop's own right and bottom edges count as inside, so that a window as large as the
+// desktop keeps its place.
 bool Inside(int x, int y, const Rect& r) {
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
 }
 }  // namespace
 

@@ -18,6 +18,7 @@ TEST(WindowPlacement, OffScreenWindowsComeBack) {
         {{100, -900, 900, -300}, fallback},              // above it
         {{100, 900, 900, 1300}, fallback},               // below it
         {{0, 0, 5, 5}, fallback},                        // corners in the 10-pixel margin
+        {{0, 0, 1280, 800}, {0, 0, 1280, 800}},          // as large as the desktop: kept
         {{100, -300, 700, 300}, {100, -300, 700, 300}},  // top off, bottom-right corner inside
     };
     for (const Case& c : cases) {

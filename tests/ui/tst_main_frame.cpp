@@ -18,9 +18,11 @@
 #include "core/app/app_settings.h"
 #include "core/app/profile_file.h"
 #include "core/app/session_files.h"
+#include "core/frame/band_layout.h"
 #include "support/engine_test_env.h"
 #include "support/http_server.h"
 #include "support/main_frame_fixture.h"
+#include "ui/frame/band_bar.h"
 #include "ui/frame/command_ids.h"
 #include "ui/frame/main_frame.h"
 #include "ui/panes/document_bar.h"
@@ -153,6 +155,25 @@ private slots:
         QVERIFY(rebar.find("fStyle=000002A8@wID=E801") != std::string::npos);
         QFile::remove(profile_.filePath(QStringLiteral("Ferulo.ini")));
         QFile::remove(profile_.filePath(QStringLiteral("toolbar.dat")));
+    }
+
+    void bandsComeBackAsTheyWereLeft() {
+        delete frame_;
+        const std::string rebar =
+            "wID=E800,cx=500,fStyle=000002A0@wID=E803,cx=400,fStyle=00000021@"
+            "wID=E802,cx=65,fStyle=000002A8@wID=E801,cx=47,fStyle=00000022";
+        QVERIFY(ferulo::app::SaveSingleKey(
+            profile_.filePath(QStringLiteral("Ferulo.ini")).toStdString(), "Rebar", "Rebar",
+            rebar));
+        ferulo::app::SaveSingleKey(profile_.filePath(QStringLiteral("Ferulo.ini")).toStdString(),
+                                   "Rebar", "strlen", std::to_string(rebar.size()));
+        frame_ = ferulo::test::OpenTestMainFrame(settings_, profile_.path());
+        QVERIFY(frame_);
+        auto* bands = frame_->findChild<ferulo::ui::CBandBar*>();
+        QVERIFY(bands);
+        QCOMPARE(ferulo::frame::FormatBandLayout(bands->layout()), rebar);
+        QVERIFY(!command(36296)->isChecked());  // the Go band was left hidden
+        QFile::remove(profile_.filePath(QStringLiteral("Ferulo.ini")));
     }
 
     void windowMenuSwitchesTabs() {

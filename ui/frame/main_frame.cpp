@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateTime>
+#include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,7 @@
 #include "core/frame/toolbar_state.h"
 #include "core/frame/window_placement.h"
 #include "ui/app/animation_player.h"
+#include "ui/frame/band_bar.h"
 #include "ui/frame/command_ids.h"
 #include "ui/panes/dlg_document.h"
 #include "ui/panes/document_bar.h"
@@ -214,19 +216,28 @@ void CMainFrame::createActions() {
 }
 
 void CMainFrame::createToolBar() {
-    auto* bar = new QToolBar(QStringLiteral("ツールバー"), this);
+    // The top bar holds four bands the user can move and size: address, Go, animation and the
+    // buttons; their arrangement is kept in the Rebar text.
+    auto* top = addToolBar(QStringLiteral("Rebar"));
+    top->setObjectName(QStringLiteral("rebar"));
+    top->setMovable(false);
+    top->setFloatable(false);
+    bandBar_ = new CBandBar(top);
+    bandBar_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    top->addWidget(bandBar_);
+
+    auto* bar = new QToolBar(QStringLiteral("ツールバー"), bandBar_);
     bar->setObjectName(QStringLiteral("toolbar"));
-    bar->setMovable(false);
     // The button size follows the height of the user's toolbar.bmp: 16, 24 or 32 pixels.
     const int cell = QImageReader(profileDir_ + QStringLiteral("/Res/toolbar.bmp")).size().height();
     bar->setIconSize(cell > 0 ? QSize(cell, cell) : QSize(16, 16));
     buildToolBar(bar);
 
-    auto* addressBar = addToolBar(QStringLiteral("アドレスバー"));
-    addressBar->setObjectName(QStringLiteral("addressbar"));
-    addressBar->setMovable(false);
-    auto* label = new QLabel(QStringLiteral("アドレス(D) "), addressBar);
-    address_ = new QComboBox(addressBar);
+    auto* addressBand = new QWidget(bandBar_);
+    auto* addressLayout = new QHBoxLayout(addressBand);
+    addressLayout->setContentsMargins(2, 0, 2, 0);
+    auto* label = new QLabel(QStringLiteral("アドレス(D) "), addressBand);
+    address_ = new QComboBox(addressBand);
     address_->setEditable(true);
     address_->setInsertPolicy(QComboBox::NoInsert);
     address_->setDuplicatesEnabled(true);
@@ -240,73 +251,66 @@ void CMainFrame::createToolBar() {
     }
     address_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     label->setBuddy(address_);
-    addressParts_ = {addressBar->addWidget(label), addressBar->addWidget(address_)};
+    addressLayout->addWidget(label);
+    addressLayout->addWidget(address_);
+
     if (const frame::CommandInfo* go = frame::FindCommand(cmd::kGo)) {
         const QIcon icon = pictureFor(*go, static_cast<int>(frame::PictureUse::kGoButton));
         if (!icon.isNull())
             command(cmd::kGo)->setIcon(icon);
     }
-    addressBar->addAction(command(cmd::kGo));
-    if (auto* goButton = qobject_cast<QToolButton*>(addressBar->widgetForAction(command(cmd::kGo))))
-        goButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto* goButton = new QToolButton(bandBar_);
+    goButton->setDefaultAction(command(cmd::kGo));
+    goButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    goButton->setAutoRaise(true);
 
     // Plays while any tab is loading, and rests on its first frame otherwise.
-    animation_ = new AnimationPlayer(addressBar);
+    animation_ = new AnimationPlayer(bandBar_);
     animation_->open(profileDir_ + QStringLiteral("/Res/Fer.avi"));
     const QSize clip = animation_->clipSize();
     const int height = 28;
     animation_->setFixedSize(clip.isEmpty() ? QSize(47, height)
                                             : QSize(clip.width() * height / clip.height(), height));
-    animationPart_ = addressBar->addWidget(animation_);
-    addressBar_ = addressBar;
-    // The Go band's switch is kept only in the band layout text, as its hidden bit.
+
+    // Bands keep the style bits of the original layout; a stored layout sets order, widths,
+    // rows and which are hidden.
+    const std::vector<frame::BandEntry> defaults = frame::ParseBandLayout(app::kDefaultRebarText);
+    auto styleOf = [&defaults](int id) {
+        for (const frame::BandEntry& entry : defaults) {
+            if (entry.id == id)
+                return entry.style & ~(frame::kBandBreak | frame::kBandHidden);
+        }
+        return 0u;
+    };
+    bandBar_->addBand(frame::kAddressBand, addressBand, 200, styleOf(frame::kAddressBand));
+    bandBar_->addBand(frame::kGoBand, goButton, goButton->sizeHint().width(),
+                      styleOf(frame::kGoBand));
+    bandBar_->addBand(frame::kAnimationBand, animation_, animation_->width(),
+                      styleOf(frame::kAnimationBand));
+    bandBar_->addBand(frame::kToolbarBand, bar, 100, styleOf(frame::kToolbarBand));
     app::WindowLayout layout;
     app::LoadWindowLayout(layout, iniPath_.toStdString());
-    for (const frame::BandEntry& band : frame::ParseBandLayout(layout.rebarText)) {
-        if (band.id == frame::kGoBand)
-            goBandShown_ = !(band.style & frame::kBandHidden);
-    }
+    std::vector<frame::BandEntry> stored = frame::ParseBandLayout(layout.rebarText);
+    bandBar_->applyLayout(stored.empty() ? defaults : stored);
+    // The Go band's switch is kept only in the band layout text, as its hidden bit.
+    goBandShown_ = bandBar_->isBandVisible(frame::kGoBand);
     applyBarVisibility();
-    // The address band on the first row, the buttons on a row of their own below it.
-    addToolBarBreak();
-    addToolBar(bar);
+
     connect(address_->lineEdit(), &QLineEdit::returnPressed, this, &CMainFrame::goToAddress);
     connect(address_, &QComboBox::activated, this, [this] { goToAddress(); });
 }
 
 std::string CMainFrame::bandLayoutText() const {
-    // The address, Go and animation bands share the first row; the buttons have the second.
-    auto width = [](const QWidget* w) { return w ? w->width() : 0; };
-    auto style = [](bool shown, bool newRow) {
-        return (shown ? 0u : frame::kBandHidden) | (newRow ? frame::kBandBreak : 0u);
-    };
-    std::vector<frame::BandEntry> bands = {
-        {frame::kAddressBand, width(address_), style(settings_.Bar_Address != 0, false)},
-        {frame::kGoBand,
-         width(addressBar_ ? addressBar_->widgetForAction(command(cmd::kGo)) : nullptr),
-         style(goBandShown_, false)},
-        {frame::kAnimationBand, width(animation_), style(settings_.Bar_Fer != 0, false)},
-        {frame::kToolbarBand, width(toolBar_), style(settings_.Bar_Tool != 0, true)},
-    };
-    // The other style bits stay as the band bar of the original layout had them.
-    for (const frame::BandEntry& original : frame::ParseBandLayout(app::kDefaultRebarText)) {
-        for (frame::BandEntry& band : bands) {
-            if (band.id == original.id)
-                band.style |= original.style & ~(frame::kBandBreak | frame::kBandHidden);
-        }
-    }
-    return frame::FormatBandLayout(bands);
+    return frame::FormatBandLayout(bandBar_->layout());
 }
 
 void CMainFrame::applyBarVisibility() {
-    if (!addressBar_)
+    if (!bandBar_)
         return;
-    toolBar_->setVisible(settings_.Bar_Tool != 0);
-    for (QAction* part : addressParts_)
-        part->setVisible(settings_.Bar_Address != 0);
-    command(cmd::kGo)->setVisible(goBandShown_);
-    animationPart_->setVisible(settings_.Bar_Fer != 0);
-    addressBar_->setVisible(settings_.Bar_Address != 0 || goBandShown_ || settings_.Bar_Fer != 0);
+    bandBar_->setBandVisible(frame::kToolbarBand, settings_.Bar_Tool != 0);
+    bandBar_->setBandVisible(frame::kAddressBand, settings_.Bar_Address != 0);
+    bandBar_->setBandVisible(frame::kGoBand, goBandShown_);
+    bandBar_->setBandVisible(frame::kAnimationBand, settings_.Bar_Fer != 0);
     statusBar()->setVisible(settings_.Bar_Status != 0);
     command(36043)->setChecked(settings_.Bar_Tool != 0);
     command(36054)->setChecked(settings_.Bar_Address != 0);

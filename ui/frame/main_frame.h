@@ -43,6 +43,7 @@ class CDlgDocument;
 class CDlgClosedDocument;
 class MdiTabStrip;
 class AnimationPlayer;
+class CBandBar;
 class CFeruloView;
 class NewWindowRequest;
 
@@ -161,9 +162,7 @@ private:
     mutable QHash<QString, QList<QIcon>> strips_;
     int menuBarId_ = 0;
     QToolBar* toolBar_ = nullptr;
-    QToolBar* addressBar_ = nullptr;
-    QList<QAction*> addressParts_;
-    QAction* animationPart_ = nullptr;
+    CBandBar* bandBar_ = nullptr;
     bool goBandShown_ = true;
     std::vector<int> toolbarLayout_;
     bool toolbarLoaded_ = false;

@@ -12,6 +12,7 @@
 #include "support/main_frame_fixture.h"
 #include "ui/frame/command_ids.h"
 #include "ui/frame/main_frame.h"
+#include "ui/frame/mdi_tab_strip.h"
 #include "ui/panes/dlg_document.h"
 #include "ui/panes/document_bar.h"
 #include "ui/tab/browser_engine.h"
@@ -108,6 +109,9 @@ private slots:
         list[closing]->close();
         QTRY_COMPARE(frame_->tabs().size(), 3);
         QCOMPARE(frame_->activeTab(), list[expectedActive]);
+        // The tab strip follows: three tabs, the active one current.
+        QCOMPARE(frame_->tabStrip()->count(), 3);
+        QCOMPARE(frame_->tabStrip()->current(), frame_->tabs().indexOf(list[expectedActive]));
     }
 
     void closePosZeroReturnsToThePreviouslyActiveTab() {

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -29,6 +30,10 @@ namespace ferulo::frame {
 struct CommandInfo;
 struct MenuItem;
 }  // namespace ferulo::frame
+
+namespace ferulo::tab {
+struct TabState;
+}
 
 namespace ferulo::app {
 struct AppSettings;
@@ -168,6 +173,7 @@ private:
     bool toolbarLoaded_ = false;
     int windowMenuFixedCount_ = 0;
     AnimationPlayer* animation_ = nullptr;
+    QSet<const tab::TabState*> loadingTabs_;
     QLabel* dateLabel_ = nullptr;
     QStringListModel* completionModel_ = nullptr;
     QLabel* timeLabel_ = nullptr;

@@ -99,7 +99,12 @@ CChildFrame* CMainFrame::makeTab(int openSource) {
     attachFrame(frame);
     mdi_->addSubWindow(frame);
     showFirstTime(frame, previous);
-    syncTabStrip();
+    if (tabStrip_) {
+        const int index = tabSet_.indexOf(idOf(frame->view()));
+        tabStrip_->insertTab(index, frame->windowTitle());
+        const std::optional<int> selected = tabSet_.selected();
+        tabStrip_->setCurrent(selected ? *selected : -1);
+    }
     emit tabCountChanged(tabSet_.size());
     return frame;
 }
@@ -152,9 +157,11 @@ void CMainFrame::attachFrame(CChildFrame* frame) {
     connect(view, &CFeruloView::loadingStarted, this, [this, frame, state] {
         if (!closeIfBlocked(frame))
             documentPage_->setPicture(state, kPictureLoading);
+        loadingTabs_.insert(state);
         updateAnimation();
     });
     connect(view, &CFeruloView::loadingFinished, this, [this, frame, state] {
+        loadingTabs_.remove(state);
         updateAnimation();
         if (closeIfBlocked(frame))
             return;
@@ -196,6 +203,7 @@ void CMainFrame::unregisterTab(CChildFrame* frame) {
         return;
     if (lastActiveView_ == frame->view())
         lastActiveView_ = nullptr;
+    const int stripIndex = tabSet_.indexOf(id);
     const std::optional<frame::TabId> next =
         tabSet_.remove(id, settings_.TabClosePos, frame->view()->state().closedByRule != 0);
     if (next && !closing_)
@@ -203,7 +211,13 @@ void CMainFrame::unregisterTab(CChildFrame* frame) {
     frames_.remove(id);
     const tab::TabState& state = frame->view()->state();
     documentPage_->removeRow(&state);
-    syncTabStrip();
+    if (tabStrip_ && stripIndex >= 0 && !closing_) {
+        tabStrip_->removeTab(stripIndex);
+        const std::optional<int> selected = tabSet_.selected();
+        tabStrip_->setCurrent(selected ? *selected : -1);
+    }
+    loadingTabs_.remove(&state);
+    updateAnimation();
     // Tabs the popup blocker removed never enter the closed-document history.
     if (!popupRules_.matchesUrl(state.url) && !popupRules_.matchesTitle(state.title))
         closedPage_->recordClosedTab(QString::fromStdString(state.title),
@@ -619,9 +633,7 @@ void CMainFrame::createTabStrip() {
 }
 
 void CMainFrame::updateAnimation() {
-    bool loading = false;
-    for (CChildFrame* frame : tabs())
-        loading = loading || (frame->view() && frame->view()->engine()->Busy());
+    const bool loading = !loadingTabs_.isEmpty();
     if (loading && !animation_->isPlaying()) {
         animation_->play();
     } else if (!loading && animation_->isPlaying()) {

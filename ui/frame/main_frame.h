@@ -174,6 +174,13 @@ private:
     int windowMenuFixedCount_ = 0;
     AnimationPlayer* animation_ = nullptr;
     QSet<const tab::TabState*> loadingTabs_;
+    struct QuickSetting {
+        QAction* action;
+        const frame::CommandInfo* info;
+        uint8_t* value;
+        uint8_t* gate;  // the setting that enables the command, or null
+    };
+    std::vector<QuickSetting> quickSettings_;
     QLabel* dateLabel_ = nullptr;
     QStringListModel* completionModel_ = nullptr;
     QLabel* timeLabel_ = nullptr;

@@ -122,6 +122,16 @@ void CMainFrame::applyCommandTable() {
         const QIcon icon = pictureFor(info, static_cast<int>(frame::PictureUse::kMainMenu));
         if (!icon.isNull())
             action->setIcon(icon);
+        // The checks are refreshed on every state change, so their settings are looked up once.
+        if (info.check == frame::CheckSource::kSetting) {
+            if (uint8_t* value = ByteSetting(settings_, info.checkKey)) {
+                action->setCheckable(true);
+                quickSettings_.push_back({action, &info, value,
+                                          info.enabledWhenSetting.empty()
+                                              ? nullptr
+                                              : ByteSetting(settings_, info.enabledWhenSetting)});
+            }
+        }
     }
 }
 
@@ -302,19 +312,10 @@ void CMainFrame::rebuildTabStrip() {
 }
 
 void CMainFrame::updateQuickSettingChecks() {
-    for (const frame::CommandInfo& info : frame::CommandTable()) {
-        if (info.check != frame::CheckSource::kSetting)
-            continue;
-        QAction* action = command(info.id);
-        uint8_t* value = ByteSetting(settings_, info.checkKey);
-        if (!action || !value)
-            continue;
-        action->setCheckable(true);
-        action->setChecked(frame::CheckShown(info, *value));
-        if (!info.enabledWhenSetting.empty()) {
-            uint8_t* gate = ByteSetting(settings_, info.enabledWhenSetting);
-            action->setEnabled(gate && *gate != 0);
-        }
+    for (const QuickSetting& quick : quickSettings_) {
+        quick.action->setChecked(frame::CheckShown(*quick.info, *quick.value));
+        if (!quick.info->enabledWhenSetting.empty())
+            quick.action->setEnabled(quick.gate && *quick.gate != 0);
     }
 }
 

@@ -81,18 +81,7 @@ private:
     bool dropped_ = false;
 };
 
-class AppSettingsTest : public ferulo::test::TempFolderTest {
-protected:
-    void SetUp() override {
-        TempFolderTest::SetUp();
-        path_ = File("Ferulo.ini");
-    }
-
-    void WriteText(const std::string& text) { ASSERT_TRUE(WriteFileAtomically(path_, text)); }
-    std::string ReadText() { return ReadWholeFile(path_).value_or("<missing>"); }
-
-    std::string path_;
-};
+using AppSettingsTest = ferulo::test::IniFileTest;
 
 TEST_F(AppSettingsTest, MissingFileOrFolderGivesTheNoFileValues) {
     AppSettings expected;

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/app/file_io.h"
+
 namespace ferulo::test {
 
 class TempFolderTest : public ::testing::Test {
@@ -27,6 +29,19 @@ protected:
     std::string File(const std::string& name) const { return dir_ + "/" + name; }
 
     std::string dir_;
+};
+
+// A settings file in a fresh folder, written and read as bytes.
+class IniFileTest : public TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        path_ = File("Ferulo.ini");
+    }
+    void WriteText(const std::string& text) { ASSERT_TRUE(app::WriteFileAtomically(path_, text)); }
+    std::string ReadText() { return app::ReadWholeFile(path_).value_or("<missing>"); }
+
+    std::string path_;
 };
 
 }  // namespace ferulo::test

@@ -18,18 +18,7 @@ using namespace ferulo::app;
 
 namespace {
 
-class WindowLayoutTest : public ferulo::test::TempFolderTest {
-protected:
-    void SetUp() override {
-        TempFolderTest::SetUp();
-        path_ = File("Ferulo.ini");
-    }
-
-    void WriteText(const std::string& text) { ASSERT_TRUE(WriteFileAtomically(path_, text)); }
-    std::string ReadText() { return ReadWholeFile(path_).value_or("<missing>"); }
-
-    std::string path_;
-};
+using WindowLayoutTest = ferulo::test::IniFileTest;
 
 TEST_F(WindowLayoutTest, MissingFileGivesTheStartLayout) {
     WindowLayout layout;

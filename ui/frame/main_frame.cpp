@@ -55,6 +55,7 @@ CMainFrame::CMainFrame(app::AppSettings& settings, const QString& profileDir, QW
       iniPath_(profileDir + QStringLiteral("/Ferulo.ini")),
       mdi_(new QMdiArea(this)),
       tabEnvironment_{settings, popupRules_, profileDir + QStringLiteral("/Favorites")} {
+    app::LoadWindowLayout(storedLayout_, iniPath_.toStdString());
     popupRules_.assign(
         tab::ReadPopupRules((profileDir + QLatin1Char('/') + tab::kPopupRuleFile).toStdString()));
     setWindowTitle(QStringLiteral("Ferulo"));
@@ -288,9 +289,7 @@ void CMainFrame::createToolBar() {
     bandBar_->addBand(frame::kAnimationBand, animation_, animation_->width(),
                       styleOf(frame::kAnimationBand));
     bandBar_->addBand(frame::kToolbarBand, bar, 100, styleOf(frame::kToolbarBand));
-    app::WindowLayout layout;
-    app::LoadWindowLayout(layout, iniPath_.toStdString());
-    std::vector<frame::BandEntry> stored = frame::ParseBandLayout(layout.rebarText);
+    std::vector<frame::BandEntry> stored = frame::ParseBandLayout(storedLayout_.rebarText);
     bandBar_->applyLayout(stored.empty() ? defaults : stored);
     // The Go band's switch is kept only in the band layout text, as its hidden bit.
     goBandShown_ = bandBar_->isBandVisible(frame::kGoBand);
@@ -468,9 +467,7 @@ void CMainFrame::addStartUpUrl() {
 }
 
 void CMainFrame::showWithStoredPlacement() {
-    app::WindowLayout layout;
-    app::LoadWindowLayout(layout, iniPath_.toStdString());
-    const app::WinPos& pos = layout.winPos;
+    const app::WinPos& pos = storedLayout_.winPos;
     QRect desktop;
     for (const QScreen* screen : QGuiApplication::screens())
         desktop = desktop.united(screen->geometry());
@@ -491,8 +488,8 @@ void CMainFrame::showWithStoredPlacement() {
 }
 
 void CMainFrame::saveWindowLayout() {
-    app::WindowLayout layout;
-    app::LoadWindowLayout(layout, iniPath_.toStdString());
+    // Groups this window does not own yet (the Favorite pane, the plug-in bar) keep what was read.
+    app::WindowLayout layout = storedLayout_;
     const QRect r = normalGeometry();
     layout.winPos.left = static_cast<uint16_t>(r.left());
     layout.winPos.top = static_cast<uint16_t>(r.top());

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "core/app/window_layout.h"
 #include "core/frame/tab_set.h"
 #include "core/tab/popup_rules.h"
 #include "ui/tab/tab_environment.h"
@@ -37,7 +38,6 @@ struct TabState;
 
 namespace ferulo::app {
 struct AppSettings;
-struct WindowLayout;
 }  // namespace ferulo::app
 
 namespace ferulo::ui {
@@ -153,6 +153,7 @@ private:
     app::AppSettings& settings_;
     QString profileDir_;
     QString iniPath_;
+    app::WindowLayout storedLayout_;  // as read when the window was made
     QMdiArea* mdi_;
     QComboBox* address_;
     QMenu* windowMenu_ = nullptr;

@@ -317,9 +317,7 @@ void CMainFrame::createDocumentBar() {
     documentBar_->addPage(closedPage_, QStringLiteral("閉じたﾄﾞｷｭﾒﾝﾄ履歴"));
     connect(closedPage_, &CDlgClosedDocument::reopenRequested, this,
             &CMainFrame::reopenClosedDocument);
-    app::WindowLayout layout;
-    app::LoadWindowLayout(layout, iniPath_.toStdString());
-    const app::PaneLayout& pane = layout.documentPane;
+    const app::PaneLayout& pane = storedLayout_.documentPane;
     static constexpr Qt::DockWidgetArea kAreas[] = {Qt::TopDockWidgetArea, Qt::LeftDockWidgetArea,
                                                     Qt::RightDockWidgetArea,
                                                     Qt::BottomDockWidgetArea};

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include <QApplication>
@@ -21,11 +22,13 @@
 #include <QWindow>
 
 #include "core/app/app_settings.h"
+#include "ui/app/main_window_root.h"
 #include "ui/app/rendering.h"
 #include "ui/frame/main_frame.h"
 #include "ui/tab/browser_engine_profile.h"
 #include "ui/tab/child_frame.h"
 #include "ui/tab/ferulo_view.h"
+#include "ui/tab/tab_host.h"
 
 namespace {
 
@@ -76,7 +79,7 @@ bool WaitForExposed(QWidget& widget) {
 double TimeOpen(CMainFrame& frame) {
     QElapsedTimer timer;
     timer.start();
-    CChildFrame* tab = frame.OpenUrlInNewTab(QStringLiteral("about:blank"), 0);
+    CChildFrame* tab = frame.tabHost()->OpenUrlInNewTab(QStringLiteral("about:blank"), 0);
     if (!tab || !tab->view())
         return -1;
     // Loading always finishes after the call has returned: the page lives in another process.
@@ -94,12 +97,12 @@ double TimeOpen(CMainFrame& frame) {
 // Milliseconds from close() until the tab has left the tab list and been deleted, with the
 // window's updates that the close queued; negative on failure.
 double TimeClose(CMainFrame& frame, CChildFrame* tab) {
-    const qsizetype before = frame.tabs().size();
+    const qsizetype before = frame.tabHost()->tabs().size();
     QPointer<CChildFrame> watched(tab);
     QElapsedTimer timer;
     timer.start();
     tab->close();
-    while (watched || frame.tabs().size() >= before) {
+    while (watched || frame.tabHost()->tabs().size() >= before) {
         if (timer.elapsed() > kCloseTimeoutMs)
             return -1;
         // Runs outside any event loop, so the deletion the close asked for must be sent.
@@ -120,12 +123,13 @@ bool RunCycle(CMainFrame& frame, CycleTimes& times) {
         times.opens.push_back(ms);
     }
     // The active tab goes each time, as when the user closes tab after tab.
-    while (!frame.tabs().isEmpty()) {
-        CChildFrame* tab = frame.activeTab() ? frame.activeTab() : frame.tabs().first();
+    while (!frame.tabHost()->tabs().isEmpty()) {
+        CChildFrame* tab = frame.tabHost()->activeTab() ? frame.tabHost()->activeTab()
+                                                        : frame.tabHost()->tabs().first();
         const double ms = TimeClose(frame, tab);
         if (ms < 0) {
             std::fprintf(stderr, "a tab did not close (%lld left)\n",
-                         static_cast<long long>(frame.tabs().size()));
+                         static_cast<long long>(frame.tabHost()->tabs().size()));
             return false;
         }
         times.closes.push_back(ms);
@@ -190,7 +194,8 @@ int main(int argc, char** argv) {
     bool ok = true;
     {
         ferulo::app::AppSettings settings;
-        CMainFrame frame(settings, profileDir.path());
+        std::unique_ptr<CMainFrame> window(ferulo::ui::MakeMainWindow(settings, profileDir.path()));
+        CMainFrame& frame = *window;
         frame.resize(1280, 800);
         frame.show();
         ok = WaitForExposed(frame);

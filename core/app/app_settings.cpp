@@ -159,7 +159,7 @@ bool LoadForUpdate(ProfileFile& file, const std::string& iniPath) {
 
 }  // namespace
 
-AppSettings::AppSettings() : rebarText(kDefaultRebarText), strHomePage(kDefaultHomePage) {
+AppSettings::AppSettings() : strHomePage(kDefaultHomePage) {
     for (const SettingKey& k : kTable)
         StoreNumber(*this, k.member, k.defaultValue);
 }
@@ -188,8 +188,6 @@ bool LoadSettings(AppSettings& s, const std::string& iniPath) {
             StoreNumber(s, k.member, *number);
         }
     }
-    if (std::optional<std::string> rebar = ReadRebarText(file))
-        s.rebarText = *rebar;
     std::optional<std::string> homePage = file.Get("InternetOption", "StartPage");
     if (homePage && !homePage->empty())
         s.strHomePage = *homePage;

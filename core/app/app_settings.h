@@ -125,8 +125,8 @@ struct AppSettings {
     uint16_t wDocListViewState;
 
     // Kept beside the record.
-    std::string startUserAgent;  // the user agent as it was at start
-    std::string rebarText;       // band layout of the top bar
+    std::string startUserAgent;  // the user agent as it was at start; the band layout is kept
+                                 // with the window layout
     // The engine's home page (section InternetOption, key StartPage). Written only through
     // SaveSingleKey by its own dialog, never by SaveSettings.
     std::string strHomePage;

@@ -55,8 +55,6 @@ std::vector<std::string> DifferingKeys(const AppSettings& a, const AppSettings& 
     }
     if (a.startUserAgent != b.startUserAgent)
         keys.emplace_back("startUserAgent");
-    if (a.rebarText != b.rebarText)
-        keys.emplace_back("rebarText");
     if (a.strHomePage != b.strHomePage)
         keys.emplace_back("strHomePage");
     return keys;
@@ -121,7 +119,6 @@ TEST_F(AppSettingsTest, FileLackingTheKeysKeepsTheDefaults) {
     EXPECT_EQ(s.dwDLControlFlags, 112);
     EXPECT_EQ(s.bFixedWidth, 60);
     EXPECT_EQ(s.strHomePage, "about:blank");
-    EXPECT_EQ(s.rebarText, kDefaultRebarText);
 }
 
 TEST_F(AppSettingsTest, NumbersAreReadIntoTheirWidth) {
@@ -299,13 +296,6 @@ TEST_F(AppSettingsTest, SingleKeyCreatesOrUpdatesOnlyThatKey) {
     WriteText("[A]\r\nx=1\r\n[bDoubleInstance]\r\nbDoubleInstance=1\r\n[B]\r\ny=2\r\n");
     ASSERT_TRUE(SaveSingleKey(path_, "bDoubleInstance", "bDoubleInstance", "0"));
     EXPECT_EQ(ReadText(), "[A]\r\nx=1\r\n[bDoubleInstance]\r\nbDoubleInstance=0\r\n[B]\r\ny=2\r\n");
-}
-
-TEST_F(AppSettingsTest, ReadsTheBandLayout) {
-    WriteText("[Rebar]\r\nstrlen=11\r\nRebar=wID=E800,cx=1,fStyle=0\r\n");
-    AppSettings s;
-    ASSERT_TRUE(LoadSettings(s, path_));
-    EXPECT_EQ(s.rebarText, "wID=E800,cx");
 }
 
 TEST_F(AppSettingsTest, ReadOnlyFolderRefusesTheSave) {

@@ -31,6 +31,13 @@ TEST_F(WindowLayoutTest, MissingFileGivesTheStartLayout) {
     EXPECT_EQ(layout.rebarText, kDefaultRebarText);
 }
 
+TEST_F(WindowLayoutTest, ReadsTheBandLayout) {
+    WriteText("[Rebar]\r\nstrlen=11\r\nRebar=wID=E800,cx=1,fStyle=0\r\n");
+    WindowLayout layout;
+    ASSERT_TRUE(LoadWindowLayout(layout, path_));
+    EXPECT_EQ(layout.rebarText, "wID=E800,cx");
+}
+
 TEST_F(WindowLayoutTest, NewFileHoldsEveryKeyInOrder) {
     WindowLayout layout;
     layout.winPos = {10, 20, 1010, 720, 3, 1};

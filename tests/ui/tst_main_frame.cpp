@@ -22,6 +22,7 @@
 #include "support/engine_test_env.h"
 #include "support/http_server.h"
 #include "support/main_frame_fixture.h"
+#include "ui/frame/address_bar_band.h"
 #include "ui/frame/band_bar.h"
 #include "ui/frame/command_ids.h"
 #include "ui/frame/main_frame.h"
@@ -31,6 +32,7 @@
 #include "ui/tab/browser_engine_profile.h"
 #include "ui/tab/child_frame.h"
 #include "ui/tab/ferulo_view.h"
+#include "ui/tab/tab_host.h"
 
 using ferulo::app::AppSettings;
 using ferulo::test::HttpServer;
@@ -62,7 +64,7 @@ private:
     }
     QAction* command(int id) const { return ferulo::test::FindAction(frame_, id); }
     bool waitForUrls(const QStringList& urls) {
-        return QTest::qWaitFor([&] { return frame_->tabUrls() == urls; }, 15000);
+        return QTest::qWaitFor([&] { return frame_->tabHost()->tabUrls() == urls; }, 15000);
     }
 
 private slots:
@@ -84,14 +86,14 @@ private slots:
 
     void newTabsComeToTheFrontByTheirSource() {
         settings_.bTabActivate_LINK = 1;
-        CChildFrame* first = frame_->OpenUrlInNewTab(url("/one"), 0);
-        QCOMPARE(frame_->activeTab(), first);  // the first tab is always shown
-        CChildFrame* second = frame_->OpenUrlInNewTab(url("/two"), 0);
-        QCOMPARE(frame_->activeTab(), first);
-        CChildFrame* third = frame_->OpenUrlInNewTab(url("/three"), 5);
-        QCOMPARE(frame_->activeTab(), third);
+        CChildFrame* first = frame_->tabHost()->OpenUrlInNewTab(url("/one"), 0);
+        QCOMPARE(frame_->tabHost()->activeTab(), first);  // the first tab is always shown
+        CChildFrame* second = frame_->tabHost()->OpenUrlInNewTab(url("/two"), 0);
+        QCOMPARE(frame_->tabHost()->activeTab(), first);
+        CChildFrame* third = frame_->tabHost()->OpenUrlInNewTab(url("/three"), 5);
+        QCOMPARE(frame_->tabHost()->activeTab(), third);
         QVERIFY(waitForUrls({url("/one"), url("/two"), url("/three")}));
-        QCOMPARE(frame_->tabs(), (QList<CChildFrame*>{first, second, third}));
+        QCOMPARE(frame_->tabHost()->tabs(), (QList<CChildFrame*>{first, second, third}));
         QCOMPARE(second->openSource, 0);
     }
 
@@ -111,8 +113,9 @@ private slots:
     }
 
     void addressFieldCompletesFromVisitedPages() {
-        frame_->setCompletionUrls({url("/one"), QStringLiteral("http://example.test/page")});
-        frame_->addCompletionUrl(url("/two"));
+        frame_->findChild<ferulo::ui::AddressBar*>()->setCompletionUrls(
+            {url("/one"), QStringLiteral("http://example.test/page")});
+        frame_->findChild<ferulo::ui::AddressBar*>()->addCompletionUrl(url("/two"));
         auto* address = frame_->findChild<QComboBox*>();
         QCompleter* completer = address->completer();
         QVERIFY(completer);
@@ -140,13 +143,15 @@ private slots:
     }
 
     void documentWindowPlaceIsKeptAcrossRuns() {
-        frame_->addDockWidget(Qt::LeftDockWidgetArea, frame_->documentBar());
+        frame_->addDockWidget(Qt::LeftDockWidgetArea,
+                              frame_->findChild<ferulo::ui::CDocumentBar*>());
         command(36296)->trigger();  // the Go band, kept only in the band layout text
         frame_->saveWindowLayout();
         delete frame_;
         frame_ = ferulo::test::OpenTestMainFrame(settings_, profile_.path());
         QVERIFY(frame_);
-        QCOMPARE(frame_->dockWidgetArea(frame_->documentBar()), Qt::LeftDockWidgetArea);
+        QCOMPARE(frame_->dockWidgetArea(frame_->findChild<ferulo::ui::CDocumentBar*>()),
+                 Qt::LeftDockWidgetArea);
         QVERIFY(!command(36296)->isChecked());
         ferulo::app::ProfileFile ini;
         QVERIFY(ini.Load(profile_.filePath(QStringLiteral("Ferulo.ini")).toStdString()));
@@ -177,8 +182,8 @@ private slots:
     }
 
     void windowMenuSwitchesTabs() {
-        CChildFrame* first = frame_->OpenUrlInNewTab(url("/one"), 0);
-        frame_->OpenUrlInNewTab(url("/two"), 0);
+        CChildFrame* first = frame_->tabHost()->OpenUrlInNewTab(url("/one"), 0);
+        frame_->tabHost()->OpenUrlInNewTab(url("/two"), 0);
         QVERIFY(waitForUrls({url("/one"), url("/two")}));
         QMenu* windowMenu = nullptr;
         for (QAction* a : frame_->menuBar()->actions()) {
@@ -194,12 +199,12 @@ private slots:
         }
         QVERIFY(item);
         item->trigger();
-        QCOMPARE(frame_->activeTab(), first);
+        QCOMPARE(frame_->tabHost()->activeTab(), first);
     }
 
     void windowSetIsSavedAndRestored() {
-        frame_->OpenUrlInNewTab(url("/one"), 0);
-        frame_->OpenUrlInNewTab(url("/two"), 0);
+        frame_->tabHost()->OpenUrlInNewTab(url("/one"), 0);
+        frame_->tabHost()->OpenUrlInNewTab(url("/two"), 0);
         QVERIFY(waitForUrls({url("/one"), url("/two")}));
         AnswerNextQuestion(QMessageBox::Yes);
         command(ferulo::ui::cmd::kSaveWindowSet)->trigger();
@@ -209,7 +214,7 @@ private slots:
 
         AnswerNextQuestion(QMessageBox::No);
         command(ferulo::ui::cmd::kRestoreWindowSet)->trigger();
-        QCOMPARE(frame_->tabs().size(), 2);
+        QCOMPARE(frame_->tabHost()->tabs().size(), 2);
         AnswerNextQuestion(QMessageBox::Yes);
         command(ferulo::ui::cmd::kRestoreWindowSet)->trigger();
         QVERIFY(waitForUrls({url("/one"), url("/two"), url("/one"), url("/two")}));
@@ -238,7 +243,7 @@ private slots:
         edit->setText(url("/three"));
         dialog.accept();
         QCOMPARE(stored, url("/three"));
-        frame_->OpenUrlInNewTab(QStringLiteral("gOhOmE!!!"), 0);
+        frame_->tabHost()->OpenUrlInNewTab(QStringLiteral("gOhOmE!!!"), 0);
         QVERIFY(waitForUrls({url("/three")}));
         ferulo::ui::EngineProfile::SetHomePageStore(nullptr);
         ferulo::ui::EngineProfile::SetHomePage(QStringLiteral("about:blank"));
@@ -246,13 +251,13 @@ private slots:
 
     void pageClosingItselfClosesItsTab() {
         server_.route("/closer", "<html><body><script>window.close()</script></body></html>");
-        frame_->OpenUrlInNewTab(url("/one"), 0);
+        frame_->tabHost()->OpenUrlInNewTab(url("/one"), 0);
         QVERIFY(waitForUrls({url("/one")}));
-        frame_->activeView()->engine()->Navigate2(
+        frame_->tabHost()->activeView()->engine()->Navigate2(
             QStringLiteral("javascript:void(window.open('%1'))").arg(url("/closer")));
         // The page's window opens as a tab and closes itself again.
         QVERIFY(QTest::qWaitFor([&] { return server_.requestCount("/closer") == 1; }, 10000));
-        QVERIFY(QTest::qWaitFor([&] { return frame_->tabs().size() == 1; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return frame_->tabHost()->tabs().size() == 1; }, 10000));
     }
 };
 

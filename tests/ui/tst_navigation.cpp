@@ -21,6 +21,7 @@
 #include "ui/tab/browser_engine.h"
 #include "ui/tab/child_frame.h"
 #include "ui/tab/ferulo_view.h"
+#include "ui/tab/tab_host.h"
 
 using ferulo::app::AppSettings;
 using ferulo::tab::PopupRule;
@@ -46,14 +47,14 @@ private:
         return QString::fromStdString(tab->view()->state().url);
     }
     CChildFrame* openAndWait(const QString& target) {
-        CChildFrame* tab = frame_->OpenUrlInNewTab(target, 0);
+        CChildFrame* tab = frame_->tabHost()->OpenUrlInNewTab(target, 0);
         if (!tab || !QTest::qWaitFor([&] { return tabUrl(tab) == target; }, 10000))
             return nullptr;
         QTest::qWait(200);  // the first frame must be on screen before it takes clicks
         return tab;
     }
     void click(CChildFrame* tab, Qt::MouseButton button = Qt::LeftButton) {
-        if (frame_->activeTab() != tab) {
+        if (frame_->tabHost()->activeTab() != tab) {
             frame_->findChild<QMdiArea*>()->setActiveSubWindow(tab);
             QTest::qWait(300);  // shown again before it takes clicks
         }
@@ -100,13 +101,13 @@ private slots:
         QVERIFY(tab);
         click(tab);
         QTRY_COMPARE(tabUrl(tab), url("/target"));
-        QCOMPARE(frame_->tabs().size(), 1);
+        QCOMPARE(frame_->tabHost()->tabs().size(), 1);
         tab->view()->navigate(url("/blank"));
         QTRY_COMPARE(tabUrl(tab), url("/blank"));
         QTest::qWait(200);
         click(tab);
-        QTRY_COMPARE(frame_->tabs().size(), 2);
-        QTRY_COMPARE(frame_->tabUrls().last(), url("/target"));
+        QTRY_COMPARE(frame_->tabHost()->tabs().size(), 2);
+        QTRY_COMPARE(frame_->tabHost()->tabUrls().last(), url("/target"));
     }
 
     void scriptWindowsUnderTheClickRule() {
@@ -114,16 +115,17 @@ private slots:
         CChildFrame* tab = openAndWait(url("/opener"));
         QVERIFY(tab);
         click(tab);  // a window opened right after a click stays
-        QTRY_COMPARE(frame_->tabs().size(), 2);
-        QTRY_COMPARE(frame_->tabUrls().last(), url("/target"));
+        QTRY_COMPARE(frame_->tabHost()->tabs().size(), 2);
+        QTRY_COMPARE(frame_->tabHost()->tabUrls().last(), url("/target"));
         // A window a page opens by itself is shown behind and goes again at once.
-        auto* closed = frame_->closedDocumentPage()->findChild<QTreeWidget*>();
+        auto* closed =
+            frame_->findChild<ferulo::ui::CDlgClosedDocument*>()->findChild<QTreeWidget*>();
         const int closedBefore = closed->topLevelItemCount();
-        frame_->OpenUrlInNewTab(url("/autopopup"), 0);
+        frame_->tabHost()->OpenUrlInNewTab(url("/autopopup"), 0);
         QTRY_VERIFY(server_.requestCount("/autopopup") >= 1);
         QTRY_COMPARE(closed->topLevelItemCount(), closedBefore + 1);
         QTest::qWait(500);
-        QCOMPARE(frame_->tabs().size(), 3);
+        QCOMPARE(frame_->tabHost()->tabs().size(), 3);
     }
 
     void middleClickOpensTheLinkInANewTab() {
@@ -131,13 +133,13 @@ private slots:
         CChildFrame* tab = openAndWait(url("/middle"));
         QVERIFY(tab);
         click(tab, Qt::MiddleButton);
-        QTRY_COMPARE(frame_->tabs().size(), 2);
-        QTRY_COMPARE(frame_->tabUrls().last(), url("/target"));
+        QTRY_COMPARE(frame_->tabHost()->tabs().size(), 2);
+        QTRY_COMPARE(frame_->tabHost()->tabUrls().last(), url("/target"));
         QCOMPARE(tabUrl(tab), url("/middle"));
         settings_.bOpenNewWindowWC = 0;
         click(tab, Qt::MiddleButton);
         QTest::qWait(700);
-        QCOMPARE(frame_->tabs().size(), 2);
+        QCOMPARE(frame_->tabHost()->tabs().size(), 2);
     }
 
     void domainLockKeepsOtherHostsOut() {
@@ -147,12 +149,12 @@ private slots:
         QVERIFY(tab);
         tab->view()->toggleDomainLock();
         click(tab);
-        QTRY_COMPARE(frame_->tabs().size(), 2);
-        QTRY_COMPARE(frame_->tabUrls().last(), url("/target", "localhost"));
+        QTRY_COMPARE(frame_->tabHost()->tabs().size(), 2);
+        QTRY_COMPARE(frame_->tabHost()->tabUrls().last(), url("/target", "localhost"));
         QCOMPARE(tabUrl(tab), url("/lockedhere"));
         tab->view()->navigate(url("/other"));  // typed: same host, stays
         QTRY_COMPARE(tabUrl(tab), url("/other"));
-        QCOMPARE(frame_->tabs().size(), 2);
+        QCOMPARE(frame_->tabHost()->tabs().size(), 2);
     }
 
     void navigateLockSendsWebLinksToNewTabs() {
@@ -161,51 +163,52 @@ private slots:
         QVERIFY(tab);
         tab->view()->setNavigateLock(true);
         click(tab);
-        QTRY_COMPARE(frame_->tabs().size(), 2);
+        QTRY_COMPARE(frame_->tabHost()->tabs().size(), 2);
         QCOMPARE(tabUrl(tab), url("/locked"));
         // A script URL runs in place; about:blank stays in the tab too.
         tab->view()->navigate(QStringLiteral("javascript:void(document.title='ran')"));
         QTRY_COMPARE(QString::fromStdString(tab->view()->state().title), QStringLiteral("ran"));
         tab->view()->navigate(QStringLiteral("about:blank"));
         QTRY_COMPARE(tabUrl(tab), QStringLiteral("about:blank"));
-        QCOMPARE(frame_->tabs().size(), 2);
+        QCOMPARE(frame_->tabHost()->tabs().size(), 2);
     }
 
     void urlRuleClosesATabThatStartsLoading() {
-        frame_->popupRules().append(PopupRule{0, 1, "", "*/adpage*"});
+        frame_->tabHost()->popupRules().append(PopupRule{0, 1, "", "*/adpage*"});
         CChildFrame* keep = openAndWait(url("/target"));
         QVERIFY(keep);
         keep->view()->navigate(url("/adpage?x=1"));
-        QTRY_COMPARE(frame_->tabs().size(), 0);
+        QTRY_COMPARE(frame_->tabHost()->tabs().size(), 0);
         QCOMPARE(server_.requestCount("/adpage?x=1"), 0);
     }
 
     void titleRuleClosesATabByTitle() {
-        frame_->popupRules().append(PopupRule{1, 0, "ad P?GE", ""});
+        frame_->tabHost()->popupRules().append(PopupRule{1, 0, "ad P?GE", ""});
         CChildFrame* tab = openAndWait(url("/target"));
         QVERIFY(tab);
         tab->view()->navigate(url("/adpage"));
-        QTRY_COMPARE(frame_->tabs().size(), 0);
+        QTRY_COMPARE(frame_->tabHost()->tabs().size(), 0);
     }
 
     void closedTabsAreListedInOrderButBlockedOnesAreNot() {
-        frame_->popupRules().append(PopupRule{1, 0, "Ad page", ""});
+        frame_->tabHost()->popupRules().append(PopupRule{1, 0, "Ad page", ""});
         CChildFrame* a = openAndWait(url("/target"));
         CChildFrame* b = openAndWait(url("/other"));
         QVERIFY(a && b);
         b->close();
         a->close();
-        CChildFrame* ad = frame_->OpenUrlInNewTab(url("/adpage"), 0);
+        CChildFrame* ad = frame_->tabHost()->OpenUrlInNewTab(url("/adpage"), 0);
         QVERIFY(ad);
-        QTRY_COMPARE(frame_->tabs().size(), 0);
-        auto* list = frame_->closedDocumentPage()->findChild<QTreeWidget*>();
+        QTRY_COMPARE(frame_->tabHost()->tabs().size(), 0);
+        auto* list =
+            frame_->findChild<ferulo::ui::CDlgClosedDocument*>()->findChild<QTreeWidget*>();
         QVERIFY(list);
         QCOMPARE(list->topLevelItemCount(), 2);
         QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("01"));
         QCOMPARE(list->topLevelItem(0)->text(3), url("/other"));
         QCOMPARE(list->topLevelItem(1)->text(3), url("/target"));
-        emit frame_->closedDocumentPage()->reopenRequested(url("/other"));
-        QTRY_COMPARE(frame_->tabUrls(), QStringList{url("/other")});
+        emit frame_->findChild<ferulo::ui::CDlgClosedDocument*>()->reopenRequested(url("/other"));
+        QTRY_COMPARE(frame_->tabHost()->tabUrls(), QStringList{url("/other")});
     }
 
     void selectedTextGetsTheProgramsMenu() {
@@ -260,7 +263,7 @@ private slots:
             QMetaObject::invokeMethod(QApplication::activeModalWidget(), "accept");
         });
         ferulo::test::FindAction(frame_, 36001)->trigger();
-        QTRY_COMPARE(frame_->tabs().size(), 0);
+        QTRY_COMPARE(frame_->tabHost()->tabs().size(), 0);
         QFile file(profile_.filePath(QStringLiteral("PopClose.dat")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().startsWith("Ad page\x81\x4D" + url("/adpage").toUtf8() +
@@ -272,24 +275,24 @@ private slots:
     void aThousandWindowOpensStayWithinTheLimit() {
         settings_.bWindowMaxCnt = 1;
         settings_.iWindowMaxCnt = 10;
-        frame_->OpenUrlInNewTab(url("/flood"), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(frame_->tabs().size() == 10, 20000);
+        frame_->tabHost()->OpenUrlInNewTab(url("/flood"), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(frame_->tabHost()->tabs().size() == 10, 20000);
         QTest::qWait(1000);
-        QCOMPARE(frame_->tabs().size(), 10);
+        QCOMPARE(frame_->tabHost()->tabs().size(), 10);
         // Still answering: a new tab after the others were closed opens as usual.
-        frame_->closeAllTabs();
-        QTRY_COMPARE(frame_->tabs().size(), 0);
-        CChildFrame* tab = frame_->OpenUrlInNewTab(url("/target"), 0);
+        frame_->tabHost()->closeAllTabs();
+        QTRY_COMPARE(frame_->tabHost()->tabs().size(), 0);
+        CChildFrame* tab = frame_->tabHost()->OpenUrlInNewTab(url("/target"), 0);
         QVERIFY(tab);
         QTRY_COMPARE_WITH_TIMEOUT(tabUrl(tab), url("/target"), 20000);
     }
 
     void aThousandWindowOpensWithoutAClickAllGoAgain() {
         settings_.bClickOpen = 1;
-        frame_->OpenUrlInNewTab(url("/flood"), 0);
+        frame_->tabHost()->OpenUrlInNewTab(url("/flood"), 0);
         QTRY_VERIFY_WITH_TIMEOUT(server_.requestCount("/flood") >= 1, 10000);
         QTest::qWait(3000);
-        QTRY_COMPARE_WITH_TIMEOUT(frame_->tabs().size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(frame_->tabHost()->tabs().size(), 1, 20000);
     }
 };
 

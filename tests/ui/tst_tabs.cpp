@@ -18,6 +18,7 @@
 #include "ui/tab/browser_engine.h"
 #include "ui/tab/child_frame.h"
 #include "ui/tab/ferulo_view.h"
+#include "ui/tab/tab_host.h"
 
 using ferulo::app::AppSettings;
 using ferulo::test::HttpServer;
@@ -40,10 +41,10 @@ private:
     QList<CChildFrame*> openBlank(int count) {
         QList<CChildFrame*> list;
         for (int i = 0; i < count; ++i)
-            list.append(frame_->OpenUrlInNewTab(QStringLiteral("about:blank"), 0));
+            list.append(frame_->tabHost()->OpenUrlInNewTab(QStringLiteral("about:blank"), 0));
         return list;
     }
-    int indexOf(CChildFrame* frame) const { return frame_->tabs().indexOf(frame); }
+    int indexOf(CChildFrame* frame) const { return frame_->tabHost()->tabs().indexOf(frame); }
 
 private slots:
     void initTestCase() {
@@ -77,11 +78,11 @@ private slots:
         const QList<CChildFrame*> first = openBlank(3);
         frame_->findChild<QMdiArea*>()->setActiveSubWindow(first[activeIndex]);
         settings_.TabAppendPos = static_cast<uint8_t>(appendPos);
-        CChildFrame* added = frame_->OpenUrlInNewTab(QStringLiteral("about:blank"), 0);
+        CChildFrame* added = frame_->tabHost()->OpenUrlInNewTab(QStringLiteral("about:blank"), 0);
         QCOMPARE(indexOf(added), expectedIndex);
         // The Document window's rows are the tab order.
         QList<const ferulo::tab::TabState*> rows =
-            frame_->documentBar()->documentPage()->rowOrder();
+            frame_->findChild<ferulo::ui::CDocumentBar*>()->documentPage()->rowOrder();
         QCOMPARE(rows.size(), 4);
         QCOMPARE(rows[expectedIndex], &added->view()->state());
     }
@@ -107,11 +108,12 @@ private slots:
         const QList<CChildFrame*> list = openBlank(4);
         frame_->findChild<QMdiArea*>()->setActiveSubWindow(list[closing]);
         list[closing]->close();
-        QTRY_COMPARE(frame_->tabs().size(), 3);
-        QCOMPARE(frame_->activeTab(), list[expectedActive]);
+        QTRY_COMPARE(frame_->tabHost()->tabs().size(), 3);
+        QCOMPARE(frame_->tabHost()->activeTab(), list[expectedActive]);
         // The tab strip follows: three tabs, the active one current.
-        QCOMPARE(frame_->tabStrip()->count(), 3);
-        QCOMPARE(frame_->tabStrip()->current(), frame_->tabs().indexOf(list[expectedActive]));
+        QCOMPARE(frame_->findChild<ferulo::ui::MdiTabStrip*>()->count(), 3);
+        QCOMPARE(frame_->findChild<ferulo::ui::MdiTabStrip*>()->current(),
+                 frame_->tabHost()->tabs().indexOf(list[expectedActive]));
     }
 
     void closePosZeroReturnsToThePreviouslyActiveTab() {
@@ -120,17 +122,18 @@ private slots:
         mdi->setActiveSubWindow(list[0]);
         mdi->setActiveSubWindow(list[2]);
         list[2]->close();
-        QTRY_COMPARE(frame_->tabs().size(), 3);
-        QCOMPARE(frame_->activeTab(), list[0]);
+        QTRY_COMPARE(frame_->tabHost()->tabs().size(), 3);
+        QCOMPARE(frame_->tabHost()->activeTab(), list[0]);
     }
 
     void tabLimitClosesTheNewTabOnly() {
         settings_.bWindowMaxCnt = 1;
         settings_.iWindowMaxCnt = 3;
         const QList<CChildFrame*> list = openBlank(3);
-        QVERIFY(frame_->OpenUrlInNewTab(url("/p"), 0) == nullptr);
-        QCOMPARE(frame_->tabs(), list);
-        QCOMPARE(frame_->documentBar()->documentPage()->rowOrder().size(), 3);
+        QVERIFY(frame_->tabHost()->OpenUrlInNewTab(url("/p"), 0) == nullptr);
+        QCOMPARE(frame_->tabHost()->tabs(), list);
+        QCOMPARE(frame_->findChild<ferulo::ui::CDocumentBar*>()->documentPage()->rowOrder().size(),
+                 3);
         QCOMPARE(server_.requestCount("/p"), 0);
     }
 
@@ -140,29 +143,29 @@ private slots:
         mdi->setActiveSubWindow(list[2]);
         settings_.bWindowChangeLoop = 0;
         command(cmd::kNextWindow)->trigger();
-        QCOMPARE(frame_->activeTab(), list[2]);
+        QCOMPARE(frame_->tabHost()->activeTab(), list[2]);
         settings_.bWindowChangeLoop = 1;
         command(cmd::kNextWindow)->trigger();
-        QCOMPARE(frame_->activeTab(), list[0]);
+        QCOMPARE(frame_->tabHost()->activeTab(), list[0]);
         command(cmd::kPreviousWindow)->trigger();
-        QCOMPARE(frame_->activeTab(), list[2]);
+        QCOMPARE(frame_->tabHost()->activeTab(), list[2]);
     }
 
     void closeGroups() {
         const QList<CChildFrame*> list = openBlank(5);
         frame_->findChild<QMdiArea*>()->setActiveSubWindow(list[2]);
         command(cmd::kCloseRight)->trigger();
-        QTRY_COMPARE(frame_->tabs(), (QList<CChildFrame*>{list[0], list[1], list[2]}));
+        QTRY_COMPARE(frame_->tabHost()->tabs(), (QList<CChildFrame*>{list[0], list[1], list[2]}));
         command(cmd::kCloseLeft)->trigger();
-        QTRY_COMPARE(frame_->tabs(), (QList<CChildFrame*>{list[2]}));
+        QTRY_COMPARE(frame_->tabHost()->tabs(), (QList<CChildFrame*>{list[2]}));
         const QList<CChildFrame*> more = openBlank(2);
         frame_->findChild<QMdiArea*>()->setActiveSubWindow(more[0]);
         command(cmd::kCloseOthers)->trigger();
-        QTRY_COMPARE(frame_->tabs(), (QList<CChildFrame*>{more[0]}));
+        QTRY_COMPARE(frame_->tabHost()->tabs(), (QList<CChildFrame*>{more[0]}));
     }
 
     void autoReloadCountsDownReloadsAndStopsWhenTheUserMovesOn() {
-        CChildFrame* tab = frame_->OpenUrlInNewTab(url("/p"), 0);
+        CChildFrame* tab = frame_->tabHost()->OpenUrlInNewTab(url("/p"), 0);
         QTRY_COMPARE(QString::fromStdString(tab->view()->state().url), url("/p"));
         const int before = server_.requestCount("/p");
         tab->view()->setReloadInterval(2);
@@ -181,12 +184,12 @@ private slots:
     void copyUrlLeavesTheClipboardAloneWhenThereIsNoUrl() {
         QApplication::clipboard()->setText(QStringLiteral("before"));
         // A script URL never becomes the tab's URL, so the tab has none.
-        frame_->OpenUrlInNewTab(QStringLiteral("javascript:void(0)"), 0);
+        frame_->tabHost()->OpenUrlInNewTab(QStringLiteral("javascript:void(0)"), 0);
         QTest::qWait(300);
-        QCOMPARE(frame_->tabUrls(), QStringList{QString()});
+        QCOMPARE(frame_->tabHost()->tabUrls(), QStringList{QString()});
         command(cmd::kCopyUrl)->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
-        CChildFrame* tab = frame_->OpenUrlInNewTab(url("/p"), 0);
+        CChildFrame* tab = frame_->tabHost()->OpenUrlInNewTab(url("/p"), 0);
         QTRY_COMPARE(QString::fromStdString(tab->view()->state().url), url("/p"));
         command(cmd::kCopyUrl)->trigger();
         QCOMPARE(QApplication::clipboard()->text(), url("/p"));
@@ -197,21 +200,24 @@ private slots:
 
     void documentWindowReorderChangesTheTabOrder() {
         const QList<CChildFrame*> list = openBlank(3);
-        ferulo::ui::CDlgDocument* page = frame_->documentBar()->documentPage();
+        ferulo::ui::CDlgDocument* page =
+            frame_->findChild<ferulo::ui::CDocumentBar*>()->documentPage();
         page->moveRow(0, 2);
         emit page->rowsReordered();
-        QCOMPARE(frame_->tabs(), (QList<CChildFrame*>{list[1], list[2], list[0]}));
-        QCOMPARE(frame_->tabUrls().size(), 3);
+        QCOMPARE(frame_->tabHost()->tabs(), (QList<CChildFrame*>{list[1], list[2], list[0]}));
+        QCOMPARE(frame_->tabHost()->tabUrls().size(), 3);
     }
 
     void manyTabsOpenedAndClosedLeaveNothingBehind() {
         for (int round = 0; round < 4; ++round) {
             const QList<CChildFrame*> list = openBlank(50);
-            QCOMPARE(frame_->tabs().size(), 50);
+            QCOMPARE(frame_->tabHost()->tabs().size(), 50);
             for (CChildFrame* tab : list)
                 tab->close();
-            QTRY_COMPARE(frame_->tabs().size(), 0);
-            QCOMPARE(frame_->documentBar()->documentPage()->rowOrder().size(), 0);
+            QTRY_COMPARE(frame_->tabHost()->tabs().size(), 0);
+            QCOMPARE(
+                frame_->findChild<ferulo::ui::CDocumentBar*>()->documentPage()->rowOrder().size(),
+                0);
         }
         QTRY_COMPARE(frame_->findChildren<CChildFrame*>().size(), 0);
     }

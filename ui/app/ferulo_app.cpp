@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
-#include <QSet>
 #include <QTimer>
 #include <QTranslator>
 
@@ -17,6 +16,7 @@
 #include "core/frame/tab_activation.h"
 #include "ui/app/command_line.h"
 #include "ui/app/exit_signals.h"
+#include "ui/app/main_window_root.h"
 #include "ui/app/profile_folder.h"
 #include "ui/app/progress_box.h"
 #include "ui/app/rendering.h"
@@ -24,6 +24,7 @@
 #include "ui/frame/main_frame.h"
 #include "ui/tab/browser_engine_profile.h"
 #include "ui/tab/child_frame.h"
+#include "ui/tab/tab_host.h"
 
 namespace ferulo::ui {
 
@@ -170,26 +171,15 @@ bool CFeruloApp::initInstance(const QStringList& arguments) {
         history_.Open(historyPath);
     }
 
-    mainFrame_ = new CMainFrame(settings_, profileDir_);
+    mainFrame_ = MakeMainWindow(settings_, profileDir_, &history_);
     mainFrame_->onClosing = [this] { beginShutdown(); };
-    connect(mainFrame_, &CMainFrame::pageLoaded, this,
+    connect(mainFrame_->tabHost(), &TabHost::pageLoaded, this,
             [this](const QString& url, const QString& title) {
                 if (url.isEmpty() || url.startsWith(QLatin1String("about:")))
                     return;
                 history_.RecordVisit(url.toStdString(), title.toStdString(),
                                      QDateTime::currentSecsSinceEpoch());
-                mainFrame_->addCompletionUrl(url);
             });
-    QStringList visited;
-    QSet<QString> seen;
-    for (const app::Visit& visit : history_.RecentVisits(2000)) {
-        const QString url = QString::fromStdString(visit.url);
-        if (!seen.contains(url)) {
-            seen.insert(url);
-            visited.append(url);
-        }
-    }
-    mainFrame_->setCompletionUrls(visited);
     autosave_ = new QTimer(this);
     autosave_->setInterval(AutosaveInterval());
     connect(autosave_, &QTimer::timeout, this, &CFeruloApp::writeAutosave);
@@ -236,7 +226,7 @@ void CFeruloApp::onFileNew() {
 
 void CFeruloApp::openUrls(const QStringList& urls) {
     for (const QString& url : urls)
-        mainFrame_->OpenUrlInNewTab(url, frame::kOpenLink);
+        mainFrame_->tabHost()->OpenUrlInNewTab(url, frame::kOpenLink);
 }
 
 void CFeruloApp::receiveHandOff(const QStringList& arguments) {
@@ -248,8 +238,8 @@ void CFeruloApp::receiveHandOff(const QStringList& arguments) {
     mainFrame_->raise();
     mainFrame_->activateWindow();
     for (const QString& arg : arguments) {
-        mainFrame_->OpenUrlInNewTab(QString::fromStdString(app::HandOffText(arg.toStdString())),
-                                    frame::kOpenLink);
+        mainFrame_->tabHost()->OpenUrlInNewTab(
+            QString::fromStdString(app::HandOffText(arg.toStdString())), frame::kOpenLink);
     }
 }
 
@@ -257,7 +247,7 @@ void CFeruloApp::writeAutosave() {
     if (!mainFrame_)
         return;
     std::vector<std::string> urls;
-    for (const QString& url : mainFrame_->tabUrls())
+    for (const QString& url : mainFrame_->tabHost()->tabUrls())
         urls.push_back(url.toStdString());
     app::WriteUrlList(path(app::kExceptionFile), urls);
 }
@@ -265,13 +255,13 @@ void CFeruloApp::writeAutosave() {
 void CFeruloApp::beginShutdown() {
     showProgress(kTitle + QStringLiteral("終了処理中・・・"), nullptr);
     mainFrame_->hide();
-    if (mainFrame_->activeTab()) {
+    if (mainFrame_->tabHost()->activeTab()) {
         std::vector<std::string> urls;
-        for (const QString& url : mainFrame_->tabUrls())
+        for (const QString& url : mainFrame_->tabHost()->tabUrls())
             urls.push_back(url.toStdString());
         app::WriteUrlList(path(app::kWindowCloseFile), urls);
     }
-    mainFrame_->closeAllTabs();
+    mainFrame_->tabHost()->closeAllTabs();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 

@@ -16,9 +16,21 @@ CBandBar::CBandBar(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
+void CBandBar::setStoredLayout(const std::vector<frame::BandEntry>& stored,
+                               const std::vector<frame::BandEntry>& defaults) {
+    stored_ = stored;
+    defaults_ = defaults;
+}
+
 void CBandBar::addBand(int id, QWidget* content, int minWidth, uint32_t style) {
     if (!content || findBand(id))
         return;
+    if (style == 0) {
+        for (const frame::BandEntry& entry : defaults_) {
+            if (entry.id == id)
+                style = entry.style & ~(frame::kBandBreak | frame::kBandHidden);
+        }
+    }
     Band band;
     band.id = id;
     band.content = content;
@@ -28,10 +40,18 @@ void CBandBar::addBand(int id, QWidget* content, int minWidth, uint32_t style) {
     content->setParent(this);
     content->setVisible(!isHidden(band));
     bands_.push_back(band);
-    relayout();
+    if (stored_.empty()) {
+        relayout();
+    } else {
+        applyLayout(stored_);
+    }
+    for (const auto& [shownId, shown] : shownByOwner_)
+        setBandVisible(shownId, shown);
 }
 
 void CBandBar::setBandVisible(int id, bool shown) {
+    std::erase_if(shownByOwner_, [id](const auto& entry) { return entry.first == id; });
+    shownByOwner_.emplace_back(id, shown);
     Band* band = findBand(id);
     if (!band || isHidden(*band) == !shown)
         return;
@@ -42,8 +62,18 @@ void CBandBar::setBandVisible(int id, bool shown) {
 }
 
 bool CBandBar::isBandVisible(int id) const {
-    const Band* band = findBand(id);
-    return band && !isHidden(*band);
+    if (const Band* band = findBand(id))
+        return !isHidden(*band);
+    // Not here yet: as its owner or the stored layout will have it.
+    for (const auto& [shownId, shown] : shownByOwner_) {
+        if (shownId == id)
+            return shown;
+    }
+    for (const frame::BandEntry& entry : stored_) {
+        if (entry.id == id)
+            return !(entry.style & frame::kBandHidden);
+    }
+    return false;
 }
 
 void CBandBar::applyLayout(const std::vector<frame::BandEntry>& entries) {

@@ -21,8 +21,14 @@ public:
 
     explicit CBandBar(QWidget* parent = nullptr);
 
-    // `content` is reparented into the new band, which goes at the end of the last row. `style`
-    // holds the band's own style bits, kept when a layout is applied.
+    // The layout each band takes as it arrives (the one the user left), and the style bits of
+    // the original layout for bands added without their own.
+    void setStoredLayout(const std::vector<frame::BandEntry>& stored,
+                         const std::vector<frame::BandEntry>& defaults);
+
+    // `content` is reparented into the new band, which goes at the end of the last row, or where
+    // the stored layout puts it. `style` holds the band's own style bits, kept when a layout is
+    // applied.
     void addBand(int id, QWidget* content, int minWidth, uint32_t style = 0);
 
     void setBandVisible(int id, bool shown);
@@ -88,6 +94,9 @@ private:
     void relayout();
 
     std::vector<Band> bands_;
+    std::vector<frame::BandEntry> stored_;
+    std::vector<frame::BandEntry> defaults_;
+    std::vector<std::pair<int, bool>> shownByOwner_;  // switched before or after the layout came
     std::vector<VisibleRow> placedRows_;
     Drag drag_;
     bool dragging_ = false;

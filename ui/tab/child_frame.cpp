@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 
+#include "ui/frame/command_ids.h"
+
 namespace ferulo::ui {
 
 CChildFrame::CChildFrame(const TabEnvironment& environment, const CFeruloView* opener,
@@ -17,6 +19,16 @@ CChildFrame::CChildFrame(const TabEnvironment& environment, const CFeruloView* o
     });
     // A page closing itself goes the way of every other close.
     connect(view_, &CFeruloView::closeRequested, this, &QMdiSubWindow::close, Qt::QueuedConnection);
+}
+
+void CChildFrame::toggleAutoReload() {
+    if (view_->state().autoReload) {
+        view_->stopAutoReload();
+        reloadMenuChoice = cmd::kReloadNone;
+    } else {
+        view_->startAutoReload();
+        reloadMenuChoice = cmd::kReloadUser;
+    }
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {

@@ -15,8 +15,11 @@ public:
                 QWidget* parent = nullptr);
 
     CFeruloView* view() const { return view_; }
+    // Auto reload on at the user's interval, or off.
+    void toggleAutoReload();
+
     int openSource = 0;
-    int reloadMenuChoice = 36264;
+    int reloadMenuChoice = 36264;  // the checked item of the auto-reload menus
 
 signals:
     // The tab is about to go: the tab set removes it and picks the next active tab.

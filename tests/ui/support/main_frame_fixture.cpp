@@ -4,13 +4,14 @@
 #include <QTest>
 
 #include "core/app/app_settings.h"
+#include "ui/app/main_window_root.h"
 #include "ui/frame/main_frame.h"
 
 namespace ferulo::test {
 
 ui::CMainFrame* OpenTestMainFrame(app::AppSettings& settings, const QString& profileDir) {
     settings = app::AppSettings();
-    auto* frame = new ui::CMainFrame(settings, profileDir);
+    ui::CMainFrame* frame = ui::MakeMainWindow(settings, profileDir);
     frame->resize(1000, 700);
     frame->show();
     if (!QTest::qWaitForWindowExposed(frame)) {

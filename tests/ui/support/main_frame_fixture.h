@@ -14,7 +14,8 @@ class CMainFrame;
 
 namespace ferulo::test {
 
-// A new main window over `settings` on the profile folder, shown; null when it never appeared.
+// A new main window with all its features over `settings` on the profile folder, shown; null
+// when it never appeared.
 ui::CMainFrame* OpenTestMainFrame(app::AppSettings& settings, const QString& profileDir);
 
 // The window's action for a command id, or null.

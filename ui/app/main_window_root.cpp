@@ -1,0 +1,77 @@
+#include "ui/app/main_window_root.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include "core/app/history_store.h"
+#include "ui/frame/address_bar_band.h"
+#include "ui/frame/bar_switches.h"
+#include "ui/frame/command_host.h"
+#include "ui/frame/feature_context.h"
+#include "ui/frame/loading_animation.h"
+#include "ui/frame/main_frame.h"
+#include "ui/frame/main_menu.h"
+#include "ui/frame/status_texts.h"
+#include "ui/frame/tab_strip_binding.h"
+#include "ui/frame/toolbar_band.h"
+#include "ui/frame/window_sets.h"
+#include "ui/frame/window_title.h"
+#include "ui/panes/closed_document_history.h"
+#include "ui/panes/document_pane.h"
+#include "ui/settings/popup_blocker.h"
+#include "ui/tab/page_commands.h"
+#include "ui/tab/selection_menu.h"
+#include "ui/tab/tab_commands.h"
+#include "ui/tab/tab_host.h"
+#include "ui/tab/tab_switches.h"
+
+namespace ferulo::ui {
+
+namespace {
+QStringList RecentUrls(const app::HistoryStore& history) {
+    QStringList urls;
+    QSet<QString> seen;
+    for (const app::Visit& visit : history.RecentVisits(2000)) {
+        const QString url = QString::fromStdString(visit.url);
+        if (!seen.contains(url)) {
+            seen.insert(url);
+            urls.append(url);
+        }
+    }
+    return urls;
+}
+}  // namespace
+
+CMainFrame* MakeMainWindow(app::AppSettings& settings, const QString& profileDir,
+                           const app::HistoryStore* history) {
+    auto* window = new CMainFrame(settings, profileDir);
+    const FeatureContext context{*window, *window->tabHost(), *window->commands(), settings,
+                                 profileDir};
+
+    // The top bar's bands, in the order they are first laid out.
+    auto* address = new AddressBar(context);
+    new LoadingAnimation(context);
+    new ToolbarBand(context);
+    new BarSwitches(context);
+    new TabStripBinding(context);
+    new StatusTexts(context);
+    new WindowTitle(context);
+
+    new PageCommands(context);
+    new TabCommands(context);
+    new TabSwitches(context);
+    new SelectionMenu(context);
+    new PopupBlocker(context);
+    new WindowSets(context);
+    auto* documents = new DocumentPane(context);
+    new ClosedDocumentHistory(context, documents);
+
+    window->commands()->completeFromTable();
+    new MainMenu(context);
+
+    if (history)
+        address->setCompletionUrls(RecentUrls(*history));
+    return window;
+}
+
+}  // namespace ferulo::ui

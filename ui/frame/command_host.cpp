@@ -1,0 +1,324 @@
+#include "ui/frame/command_host.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidget>
+#include <variant>
+
+#include "core/app/app_settings.h"
+#include "core/frame/command_table.h"
+#include "core/frame/menu_data.h"
+#include "ui/frame/menu_look.h"
+#include "ui/frame/picture_strip.h"
+
+namespace ferulo::ui {
+
+namespace {
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "Ctrl+Alt+1", "Num+Ctrl+0" (the keypad), "Esc", "F4".
+QKeySequence KeysFromText(std::string_view text) {
+    QString keys = Text(text);
+    Qt::KeyboardModifiers keypad;
+    if (keys.startsWith(QStringLiteral("Num+"))) {
+        keys = keys.mid(4);
+        keypad = Qt::KeypadModifier;
+    }
+    const QKeySequence parsed(keys);
+    if (parsed.isEmpty() || !keypad)
+        return parsed;
+    return QKeySequence(parsed[0].toCombined() | Qt::KeypadModifier);
+}
+
+// The menu text without the key text after the tab: the action shows its real keys itself.
+QString MenuTextOf(const frame::CommandInfo& info) {
+    return Text(info.menuText).section(QLatin1Char('\t'), 0, 0);
+}
+
+uint8_t* ByteSetting(app::AppSettings& settings, std::string_view key) {
+    for (const app::SettingKey& entry : app::SettingsTable()) {
+        if (entry.key != key)
+            continue;
+        if (auto member = std::get_if<uint8_t app::AppSettings::*>(&entry.member))
+            return &(settings.**member);
+    }
+    return nullptr;
+}
+
+// The record of exactly this command; ranges are filled by their owners at run time.
+const frame::CommandInfo* OwnRecord(int id) {
+    const frame::CommandInfo* info = frame::FindCommand(id);
+    return info && !info->IsRange() && info->id == id ? info : nullptr;
+}
+}  // namespace
+
+CommandHost::CommandHost(app::AppSettings& settings, const QString& profileDir, QWidget* window)
+    : QObject(window), settings_(settings), profileDir_(profileDir), window_(window) {}
+
+QAction* CommandHost::makeAction(int id, const QString& text) {
+    auto* action = new QAction(text, window_);
+    action->setData(id);
+    actions_.insert(id, action);
+    window_->addAction(action);
+    if (const frame::CommandInfo* info = OwnRecord(id))
+        applyTable(action, *info);
+    return action;
+}
+
+QAction* CommandHost::add(int id, const QString& text, const QList<QKeySequence>& keys,
+                          std::function<void()> handler) {
+    QAction* action = actions_.value(id);
+    if (action) {
+        // A menu showed this command before its feature came: the feature takes it over.
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        action->setEnabled(true);
+        action->setProperty("unavailable", QVariant());
+        if (!OwnRecord(id) || OwnRecord(id)->menuText.empty())
+            action->setText(text);
+    } else {
+        action = new QAction(text, window_);
+        action->setData(id);
+        action->setShortcuts(keys);
+        actions_.insert(id, action);
+        window_->addAction(action);
+        if (const frame::CommandInfo* info = OwnRecord(id))
+            applyTable(action, *info);
+    }
+    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    return action;
+}
+
+QAction* CommandHost::add(int id, const QString& text, std::function<void()> handler) {
+    return add(id, text, {}, std::move(handler));
+}
+
+void CommandHost::applyTable(QAction* action, const frame::CommandInfo& info) {
+    if (!info.menuText.empty())
+        action->setText(MenuTextOf(info));
+    action->setStatusTip(Text(info.prompt));
+    if (!info.tooltip.empty())
+        action->setToolTip(Text(info.tooltip));
+    if (!info.accelerators.empty()) {
+        QList<QKeySequence> keys;
+        for (const std::string& text : info.accelerators)
+            keys.append(KeysFromText(text));
+        action->setShortcuts(keys);
+    }
+    const QIcon icon = pictureFor(info, frame::PictureUse::kMainMenu);
+    if (!icon.isNull())
+        action->setIcon(icon);
+    // The checks are refreshed often, so their settings are looked up once.
+    if (info.check == frame::CheckSource::kSetting) {
+        if (uint8_t* value = ByteSetting(settings_, info.checkKey)) {
+            action->setCheckable(true);
+            quickSettings_.push_back({action, &info, value,
+                                      info.enabledWhenSetting.empty()
+                                          ? nullptr
+                                          : ByteSetting(settings_, info.enabledWhenSetting)});
+            action->setChecked(frame::CheckShown(info, *value));
+        }
+    }
+}
+
+QAction* CommandHost::placeholder(int id) {
+    const frame::CommandInfo* info = OwnRecord(id);
+    if (!info)
+        return nullptr;
+    if (info->check == frame::CheckSource::kSetting) {
+        if (uint8_t* value = ByteSetting(settings_, info->checkKey)) {
+            const QString key = Text(info->checkKey);
+            return add(id, MenuTextOf(*info), [this, value, key] {
+                *value = *value ? 0 : 1;
+                refreshChecks();
+                emit settingToggled(key);
+            });
+        }
+    }
+    // A feature of a later part of the program: shown, but not yet available.
+    QAction* action = makeAction(id, MenuTextOf(*info));
+    action->setEnabled(false);
+    action->setProperty("unavailable", true);
+    return action;
+}
+
+QAction* CommandHost::action(int id) {
+    if (QAction* action = actions_.value(id))
+        return action;
+    return placeholder(id);
+}
+
+void CommandHost::completeFromTable() {
+    for (const frame::CommandInfo& info : frame::CommandTable()) {
+        if (!info.IsRange())
+            action(info.id);
+    }
+    refreshChecks();
+}
+
+void CommandHost::refreshChecks() {
+    for (const QuickSetting& quick : quickSettings_) {
+        quick.action->setChecked(frame::CheckShown(*quick.info, *quick.value));
+        if (!quick.info->enabledWhenSetting.empty())
+            quick.action->setEnabled(quick.gate && *quick.gate != 0);
+    }
+}
+
+QIcon CommandHost::pictureFor(const frame::CommandInfo& info, frame::PictureUse use) const {
+    for (const frame::PictureRef& ref : info.pictures) {
+        if (ref.use != use)
+            continue;
+        const QString path = profileDir_ + QStringLiteral("/Res/") + Text(ref.file);
+        auto it = strips_.find(path);
+        if (it == strips_.end()) {
+            const bool ownCellSize =
+                ref.use == frame::PictureUse::kToolbar || ref.use == frame::PictureUse::kGoButton;
+            it = strips_.insert(path, LoadPictureStrip(path, ownCellSize ? 0 : 16));
+        }
+        if (ref.cell < it->size())
+            return it->at(ref.cell);
+    }
+    return QIcon();
+}
+
+QIcon CommandHost::picture(int id, frame::PictureUse use) const {
+    const frame::CommandInfo* info = frame::FindCommand(id);
+    return info ? pictureFor(*info, use) : QIcon();
+}
+
+QMenu* CommandHost::buildItems(const QString& title, const std::vector<frame::MenuItem>& items,
+                               QWidget* parent) {
+    auto* menu = new QMenu(title, parent);
+    for (const frame::MenuItem& item : items) {
+        switch (item.kind) {
+            case frame::MenuItemKind::kSeparator:
+                menu->addSeparator();
+                break;
+            case frame::MenuItemKind::kSubmenu: {
+                QMenu* sub = buildItems(Text(item.text), item.items, menu);
+                if (!item.picture.empty()) {
+                    const QList<QIcon> icons = LoadPictureStrip(
+                        profileDir_ + QStringLiteral("/Res/") + Text(item.picture), 16);
+                    if (!icons.isEmpty())
+                        sub->setIcon(icons.first());
+                }
+                menu->addMenu(sub);
+                break;
+            }
+            case frame::MenuItemKind::kCommand: {
+                QAction* command = action(item.commandId);
+                if (!command)
+                    break;
+                if (item.text.empty()) {
+                    menu->addAction(command);
+                    break;
+                }
+                // This menu names the command its own way.
+                QAction* named =
+                    menu->addAction(command->icon(), Text(item.text).section('\t', 0, 0));
+                connect(named, &QAction::triggered, command, &QAction::trigger);
+                connect(menu, &QMenu::aboutToShow, named,
+                        [named, command] { named->setEnabled(command->isEnabled()); });
+                break;
+            }
+        }
+    }
+    return menu;
+}
+
+QMenu* CommandHost::buildMenu(int menuId, QWidget* parent) {
+    const frame::MenuResource* resource = frame::FindMenu(menuId);
+    return resource ? buildItems(Text(resource->name), resource->items, parent) : nullptr;
+}
+
+void CommandHost::fillMenuBar(QMenuBar* bar, int menuId) {
+    bar->clear();
+    const frame::MenuResource* resource = frame::FindMenu(menuId);
+    if (!resource)
+        return;
+    for (const frame::MenuItem& item : resource->items) {
+        if (item.kind != frame::MenuItemKind::kSubmenu)
+            continue;
+        const QString title = Text(item.text);
+        QMenu* menu = buildItems(title, item.items, bar);
+        ApplyMenuLook(menu, settings_.MENU_STYLE, kMainMenuTitleBand);
+        bar->addMenu(menu);
+        insertFollowers(menu);
+        connect(menu, &QMenu::aboutToShow, this,
+                [this, menu, title] { emit menuBarMenuAboutToShow(menu, title); });
+    }
+}
+
+void CommandHost::showAfter(int after, int id) {
+    followers_.emplace_back(after, id);
+}
+
+void CommandHost::insertFollowers(QMenu* menu) {
+    for (const auto& [after, id] : followers_) {
+        const QList<QAction*> items = menu->actions();
+        const qsizetype at = items.indexOf(actions_.value(after));
+        if (at >= 0 && actions_.value(id))
+            menu->insertAction(at + 1 < items.size() ? items[at + 1] : nullptr, actions_.value(id));
+    }
+}
+
+void CommandHost::popupMenu(int menuId, const QPoint& globalPos) {
+    QMenu* menu = buildMenu(menuId, window_);
+    if (!menu)
+        return;
+    ApplyMenuLook(menu, settings_.MENU_STYLE, kContextMenuTitleBand);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+}
+
+void CommandHost::setDropDownFiller(int id, std::function<void(QMenu*)> filler) {
+    dropDownFillers_.insert(id, std::move(filler));
+}
+
+void CommandHost::fillToolBar(QToolBar* bar, const std::vector<int>& layout) {
+    bar->clear();
+    for (int id : layout) {
+        if (id == frame::kToolbarSeparator) {
+            bar->addSeparator();
+            continue;
+        }
+        const frame::CommandInfo* info = frame::FindCommand(id);
+        QAction* command = info ? action(id) : nullptr;
+        if (!command)
+            continue;
+        // The button has its own picture from toolbar.bmp and forwards to the command.
+        auto* button =
+            new QAction(pictureFor(*info, frame::PictureUse::kToolbar), Text(info->tooltip), bar);
+        button->setToolTip(Text(info->tooltip));
+        button->setStatusTip(command->statusTip());
+        button->setCheckable(info->toolbar && info->toolbar->staysPressed);
+        connect(button, &QAction::triggered, command, &QAction::trigger);
+        auto sync = [button, command] {
+            button->setEnabled(command->isEnabled());
+            if (button->isCheckable())
+                button->setChecked(command->isChecked());
+        };
+        connect(command, &QAction::changed, button, sync);
+        sync();
+        bar->addAction(button);
+        if (!info->toolbar || info->toolbar->dropDownMenu == 0)
+            continue;
+        const frame::MenuResource* resource = frame::FindMenu(info->toolbar->dropDownMenu);
+        if (!resource)
+            continue;
+        auto* toolButton = qobject_cast<QToolButton*>(bar->widgetForAction(button));
+        QMenu* dropDown = buildItems(Text(resource->name), resource->items, toolButton);
+        if (auto filler = dropDownFillers_.value(id)) {
+            connect(dropDown, &QMenu::aboutToShow, dropDown,
+                    [dropDown, filler] { filler(dropDown); });
+        }
+        toolButton->setMenu(dropDown);
+        toolButton->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+}
+
+}  // namespace ferulo::ui

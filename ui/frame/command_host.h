@@ -1,0 +1,98 @@
+// The owner of the window's commands. Features register a handler by command id; the command
+// table gives each command its text, prompt, keys, picture and check rule; menus and the toolbar
+// are built from the menu data. Commands nobody registered show and stay disabled, and quick
+// settings (check rule kSetting) flip their setting by themselves.
+#pragma once
+
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class QWidget;
+
+namespace ferulo::app {
+struct AppSettings;
+}
+namespace ferulo::frame {
+struct CommandInfo;
+struct MenuItem;
+enum class PictureUse;
+}  // namespace ferulo::frame
+
+namespace ferulo::ui {
+
+class CommandHost : public QObject {
+    Q_OBJECT
+public:
+    // Actions are added to `window`, so that their keys work wherever the focus is in it.
+    CommandHost(app::AppSettings& settings, const QString& profileDir, QWidget* window);
+
+    // Registers the handler of `id`. `text` and `keys` stand until the command table names its
+    // own. Registering an id a menu already showed takes over its placeholder.
+    QAction* add(int id, const QString& text, const QList<QKeySequence>& keys,
+                 std::function<void()> handler);
+    QAction* add(int id, const QString& text, std::function<void()> handler);
+    // The command's action; a placeholder when no feature registered it.
+    QAction* action(int id);
+    // Placeholders for every command of the table nobody registered.
+    void completeFromTable();
+
+    // Menu `menuId` of the menu data; the menu's items share the commands' actions.
+    QMenu* buildMenu(int menuId, QWidget* parent);
+    // Fills the menu bar from menu `menuId` (128 without tabs, 129 with them).
+    void fillMenuBar(QMenuBar* bar, int menuId);
+    // Opens menu `menuId` at `globalPos`; it is deleted when it closes.
+    void popupMenu(int menuId, const QPoint& globalPos);
+    // The buttons of `layout` (command ids, 0 for a separator), with the toolbar pictures.
+    void fillToolBar(QToolBar* bar, const std::vector<int>& layout);
+    // The drop-down of a toolbar button is filled by `filler` each time it opens.
+    void setDropDownFiller(int id, std::function<void(QMenu*)> filler);
+    // Wherever `after` shows in a menu, `id` follows it.
+    void showAfter(int after, int id);
+
+    QIcon picture(int id, frame::PictureUse use) const;
+    // The quick settings' check marks and enabled states, after their settings changed.
+    void refreshChecks();
+
+signals:
+    // A quick setting was flipped by its command.
+    void settingToggled(const QString& key);
+    // A menu of the menu bar is about to show: `title` as in the menu data.
+    void menuBarMenuAboutToShow(QMenu* menu, const QString& title);
+
+private:
+    struct QuickSetting {
+        QAction* action;
+        const frame::CommandInfo* info;
+        uint8_t* value;
+        uint8_t* gate;  // the setting that enables the command, or null
+    };
+
+    QAction* makeAction(int id, const QString& text);
+    void applyTable(QAction* action, const frame::CommandInfo& info);
+    QAction* placeholder(int id);
+    QMenu* buildItems(const QString& title, const std::vector<frame::MenuItem>& items,
+                      QWidget* parent);
+    void insertFollowers(QMenu* menu);
+    QIcon pictureFor(const frame::CommandInfo& info, frame::PictureUse use) const;
+
+    app::AppSettings& settings_;
+    QString profileDir_;
+    QWidget* window_;
+    QHash<int, QAction*> actions_;
+    QHash<int, std::function<void(QMenu*)>> dropDownFillers_;
+    std::vector<std::pair<int, int>> followers_;  // (after, id)
+    std::vector<QuickSetting> quickSettings_;
+    mutable QHash<QString, QList<QIcon>> strips_;
+};
+
+}  // namespace ferulo::ui

@@ -1,0 +1,26 @@
+// The commands on tabs as a whole: new tabs, closing, switching, arranging the tab windows,
+// going to an address, copying a tab's address or title, stopping or reloading them all.
+#pragma once
+
+#include <QObject>
+
+#include "ui/frame/feature_context.h"
+
+namespace ferulo::ui {
+
+class TabCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit TabCommands(const FeatureContext& context);
+
+private:
+    void openNewPage(int command);
+    void closeAll();
+    void goTo();
+    void arrangeTiles(Qt::Orientation orientation);
+    void updateStates();
+
+    const FeatureContext context_;
+};
+
+}  // namespace ferulo::ui

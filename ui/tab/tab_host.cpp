@@ -1,0 +1,309 @@
+#include "ui/tab/tab_host.h"
+
+#include <QMdiArea>
+#include <QPointer>
+#include <QTimer>
+
+#include "core/app/app_settings.h"
+#include "core/frame/tab_activation.h"
+#include "core/tab/navigation_policy.h"
+#include "ui/tab/browser_engine.h"
+#include "ui/tab/child_frame.h"
+#include "ui/tab/engine_window.h"
+#include "ui/tab/ferulo_view.h"
+
+namespace ferulo::ui {
+
+TabHost::TabHost(app::AppSettings& settings, const QString& profileDir, QMdiArea* area,
+                 QObject* parent)
+    : QObject(parent),
+      settings_(settings),
+      area_(area),
+      environment_{settings, popupRules_, profileDir + QStringLiteral("/Favorites")} {
+    connect(area_, &QMdiArea::subWindowActivated, this, &TabHost::subWindowActivated);
+}
+
+TabHost::~TabHost() {
+    closing_ = true;
+    disconnect(area_, nullptr, this, nullptr);
+    for (CChildFrame* tab : tabs()) {
+        disconnect(tab, nullptr, this, nullptr);
+        delete tab;
+    }
+    frames_.clear();
+}
+
+frame::TabId TabHost::idOf(const CChildFrame* tab) {
+    return tab && tab->view() ? reinterpret_cast<frame::TabId>(&tab->view()->state()) : 0;
+}
+
+CChildFrame* TabHost::frameOf(frame::TabId id) const {
+    return frames_.value(id);
+}
+
+QList<CChildFrame*> TabHost::framesOf(const std::vector<frame::TabId>& ids) const {
+    QList<CChildFrame*> list;
+    for (frame::TabId id : ids) {
+        if (CChildFrame* tab = frameOf(id))
+            list.append(tab);
+    }
+    return list;
+}
+
+QList<CChildFrame*> TabHost::tabs() const {
+    return framesOf(tabSet_.ids());
+}
+
+int TabHost::indexOf(const CChildFrame* tab) const {
+    const frame::TabId id = idOf(tab);
+    return frames_.contains(id) ? tabSet_.indexOf(id) : -1;
+}
+
+CChildFrame* TabHost::tabAt(int index) const {
+    return index >= 0 && index < tabSet_.size() ? frameOf(tabSet_.rows()[index].id) : nullptr;
+}
+
+CChildFrame* TabHost::activeTab() const {
+    auto* tab = qobject_cast<CChildFrame*>(area_->currentSubWindow());
+    return tab && frames_.contains(idOf(tab)) ? tab : nullptr;
+}
+
+CFeruloView* TabHost::activeView() const {
+    CChildFrame* tab = activeTab();
+    return tab ? tab->view() : nullptr;
+}
+
+QStringList TabHost::tabUrls() const {
+    QStringList urls;
+    for (CChildFrame* tab : tabs())
+        urls.append(tab->view() ? QString::fromStdString(tab->view()->state().url) : QString());
+    return urls;
+}
+
+void TabHost::activate(CChildFrame* tab) {
+    if (tab && frames_.contains(idOf(tab)))
+        area_->setActiveSubWindow(tab);
+}
+
+CChildFrame* TabHost::neighbour(CChildFrame* tab, int step) const {
+    const bool wrap = settings_.bWindowChangeLoop == 1;
+    const std::optional<frame::TabId> id =
+        step < 0 ? tabSet_.previous(idOf(tab), wrap) : tabSet_.next(idOf(tab), wrap);
+    return id ? frameOf(*id) : nullptr;
+}
+
+QList<CChildFrame*> TabHost::allBut(CChildFrame* tab) const {
+    return framesOf(tabSet_.allBut(tab ? std::optional(idOf(tab)) : std::nullopt));
+}
+
+QList<CChildFrame*> TabHost::leftOf(CChildFrame* tab) const {
+    return framesOf(tabSet_.leftOf(idOf(tab)));
+}
+
+QList<CChildFrame*> TabHost::rightOf(CChildFrame* tab) const {
+    return framesOf(tabSet_.rightOf(idOf(tab)));
+}
+
+void TabHost::closeTabs(const QList<CChildFrame*>& list) {
+    for (const QPointer<CChildFrame> tab : list) {
+        if (tab)
+            tab->close();
+    }
+}
+
+void TabHost::closeAllTabs() {
+    closeTabs(tabs());
+}
+
+bool TabHost::isBlocked(const CChildFrame* tab) const {
+    if (!tab || !tab->view())
+        return false;
+    const tab::TabState& state = tab->view()->state();
+    return popupRules_.matchesUrl(state.url) || popupRules_.matchesTitle(state.title);
+}
+
+void TabHost::closeByRule(CChildFrame* tab) {
+    if (!tab || !tab->view() || closing_)
+        return;
+    tab->view()->setClosedByRule(true);
+    QPointer<CChildFrame> guard(tab);
+    QTimer::singleShot(0, this, [guard] {
+        if (guard)
+            guard->close();
+    });
+}
+
+void TabHost::moveTab(int from, int to) {
+    if (from < 0 || from >= tabSet_.size() || to < 0 || to >= tabSet_.size())
+        return;
+    tabSet_.move(from, to);
+    emit tabMoved(from, to);
+}
+
+void TabHost::reorder(const QList<CChildFrame*>& order) {
+    std::vector<int> indices;
+    for (CChildFrame* tab : order) {
+        const int index = indexOf(tab);
+        if (index >= 0)
+            indices.push_back(index);
+    }
+    if (static_cast<int>(indices.size()) != tabSet_.size())
+        return;
+    tabSet_.reorder(indices);
+    emit tabsReordered();
+}
+
+CChildFrame* TabHost::OpenUrlInNewTab(const QString& url, int openSource) {
+    CChildFrame* tab = makeTab(openSource);
+    if (tab)
+        tab->view()->navigate(url);
+    return tab;
+}
+
+CChildFrame* TabHost::makeTab(int openSource) {
+    if (closing_)
+        return nullptr;
+    QMdiSubWindow* previous = area_->currentSubWindow();
+    auto* tab = new CChildFrame(environment_, activeView());
+    tab->openSource = openSource;
+    if (!registerTab(tab)) {
+        delete tab;  // refused by the tab limit or a popup rule: it never shows
+        return nullptr;
+    }
+    attach(tab);
+    area_->addSubWindow(tab);
+    showFirstTime(tab, previous);
+    emit tabCountChanged(tabSet_.size());
+    return tab;
+}
+
+bool TabHost::registerTab(CChildFrame* tab) {
+    CFeruloView* view = tab->view();
+    if (frame::TabSet::LimitReached(settings_.bWindowMaxCnt == 1, settings_.iWindowMaxCnt,
+                                    tabSet_.size())) {
+        return false;
+    }
+    if (isBlocked(tab)) {
+        view->setClosedByRule(true);
+        return false;
+    }
+    view->setClosedByRule(false);
+    const frame::TabId id = idOf(tab);
+    const int index = tabSet_.insert(id, settings_.TabAppendPos);
+    view->setListNumber(tabSet_.rows()[index].number);
+    frames_.insert(id, tab);
+    emit tabRegistered(tab, index);
+    return true;
+}
+
+void TabHost::showFirstTime(CChildFrame* tab, QMdiSubWindow* previous) {
+    const bool activate = frame::ShouldActivateNewTab(tab->openSource, tabSet_.size(), settings_);
+    tab->showMaximized();
+    if (!activate && previous)
+        area_->setActiveSubWindow(previous);
+    if (tab->openSource <= frame::kOpenWheelClick)
+        tab->openSource = frame::kOpenLink;
+}
+
+void TabHost::attach(CChildFrame* tab) {
+    CFeruloView* view = tab->view();
+    connect(view, &CFeruloView::stateChanged, this, [this, tab] {
+        emit tabStateChanged(tab);
+        if (tab == activeTab())
+            emit activeTabUpdated();
+    });
+    connect(view, &CFeruloView::loadingStarted, this, [this, tab] { emit tabLoadingStarted(tab); });
+    connect(view, &CFeruloView::loadingFinished, this, [this, tab] {
+        emit tabLoadingFinished(tab);
+        emit activeTabUpdated();
+    });
+    connect(view, &CFeruloView::pageLoaded, this, &TabHost::pageLoaded);
+    connect(view, &CFeruloView::newWindowRequested, this, &TabHost::adoptNewWindow);
+    connect(view->engine(), &BrowserEngine::commandStateChange, this, [this, tab] {
+        if (tab == activeTab())
+            emit activeTabUpdated();
+    });
+    connect(tab, &CChildFrame::closing, this, &TabHost::unregisterTab);
+    connect(view, &CFeruloView::closeByRuleRequested, this, [tab] {
+        tab->view()->setClosedByRule(true);
+        tab->close();
+    });
+    connect(view, &CFeruloView::openInNewTabRequested, this,
+            [this](const QString& url, int source) { OpenUrlInNewTab(url, source); });
+    connect(view, &CFeruloView::statusTextChanged, this, [this, tab](const QString& text) {
+        if (tab == activeTab())
+            emit statusTextChanged(text);
+    });
+    connect(view, &CFeruloView::selectionMenuRequested, this, &TabHost::selectionMenuRequested);
+}
+
+void TabHost::unregisterTab(CChildFrame* tab) {
+    const frame::TabId id = idOf(tab);
+    if (!id || !frames_.contains(id))
+        return;
+    const int index = tabSet_.indexOf(id);
+    const std::optional<frame::TabId> next =
+        tabSet_.remove(id, settings_.TabClosePos, tab->view()->state().closedByRule != 0);
+    frames_.remove(id);
+    emit tabClosing(tab, index);
+    if (closing_)
+        return;
+    if (next)
+        activate(frameOf(*next));
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            emit activeTabUpdated();
+            emit tabCountChanged(tabSet_.size());
+        },
+        Qt::QueuedConnection);
+}
+
+void TabHost::subWindowActivated(QMdiSubWindow* window) {
+    auto* tab = qobject_cast<CChildFrame*>(window);
+    if (tab && frames_.contains(idOf(tab))) {
+        tabSet_.select(idOf(tab));
+        emit tabActivated(tab);
+    }
+    emit activeTabUpdated();
+}
+
+void TabHost::adoptNewWindow(NewWindowRequest& request) {
+    const std::string url = request.url().toString().toStdString();
+    // A wheel click on a link arrives as a request for a background tab.
+    if (request.destination() == NewWindowRequest::Destination::BackgroundTab &&
+        request.userInitiated()) {
+        if (settings_.bOpenNewWindowWC == 1)
+            OpenUrlInNewTab(request.url().toString(), frame::kOpenWheelClick);
+        return;
+    }
+    switch (tab::DecideNewWindow(url, request.userInitiated(), settings_, popupRules_)) {
+        case tab::NewWindowDecision::Refuse:
+            return;
+        case tab::NewWindowDecision::EngineWindow: {
+            auto* window = new EngineWindow;
+            request.openIn(window->engine());
+            window->show();
+            return;
+        }
+        case tab::NewWindowDecision::OpenTab:
+            if (CChildFrame* tab = makeTab(frame::kOpenLink))
+                request.openIn(tab->view()->engine());
+            return;
+        case tab::NewWindowDecision::OpenTabBehindAndClose:
+            // Not right after a click: shown behind and closed again at once.
+            if (CChildFrame* tab = makeTab(frame::kOpenRefusedPopup)) {
+                request.openIn(tab->view()->engine());
+                QPointer<CChildFrame> guard(tab);
+                QTimer::singleShot(0, this, [guard] {
+                    if (guard) {
+                        guard->view()->engine()->Stop();
+                        guard->close();
+                    }
+                });
+            }
+            return;
+    }
+}
+
+}  // namespace ferulo::ui

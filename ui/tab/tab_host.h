@@ -1,0 +1,118 @@
+// The owner of the tabs: their order (the tab set), their frames in the MDI area, how a tab comes
+// into being and goes, which one is active, and the close rules. Every other part of the program
+// reaches tabs through it and hears of them through its signals.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "core/frame/tab_set.h"
+#include "core/tab/popup_rules.h"
+#include "ui/tab/tab_environment.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace ferulo::app {
+struct AppSettings;
+}
+
+namespace ferulo::ui {
+
+class CChildFrame;
+class CFeruloView;
+class NewWindowRequest;
+
+class TabHost : public QObject {
+    Q_OBJECT
+public:
+    TabHost(app::AppSettings& settings, const QString& profileDir, QMdiArea* area,
+            QObject* parent = nullptr);
+    // The tabs go quietly: nobody hears of them any more.
+    ~TabHost() override;
+
+    // The one way a tab comes into being. Returns null when no tab was made.
+    CChildFrame* OpenUrlInNewTab(const QString& url, int openSource);
+
+    QList<CChildFrame*> tabs() const;  // in tab order
+    int count() const { return tabSet_.size(); }
+    int indexOf(const CChildFrame* tab) const;  // -1 for a tab that is not (or no longer) ours
+    CChildFrame* tabAt(int index) const;
+    CChildFrame* activeTab() const;
+    CFeruloView* activeView() const;
+    QStringList tabUrls() const;
+    QMdiArea* area() const { return area_; }
+
+    void activate(CChildFrame* tab);
+    // The tab before or after `tab`, wrapping round with bWindowChangeLoop.
+    CChildFrame* neighbour(CChildFrame* tab, int step) const;
+    QList<CChildFrame*> allBut(CChildFrame* tab) const;  // null for every tab
+    QList<CChildFrame*> leftOf(CChildFrame* tab) const;
+    QList<CChildFrame*> rightOf(CChildFrame* tab) const;
+    void closeTabs(const QList<CChildFrame*>& list);
+    void closeAllTabs();
+    // The popup rules close this tab: it counts as closed by a rule and goes from the top of
+    // the event loop, never from inside the engine's callback.
+    void closeByRule(CChildFrame* tab);
+    // Whether the popup rules match the tab's URL or title now.
+    bool isBlocked(const CChildFrame* tab) const;
+
+    // The user moved a tab in the tab strip, or the Document window sorted them all.
+    void moveTab(int from, int to);
+    void reorder(const QList<CChildFrame*>& order);
+
+    // What every tab reads; the popup blocker keeps the rules.
+    tab::PopupRules& popupRules() { return popupRules_; }
+    const TabEnvironment& environment() const { return environment_; }
+
+    // From now on the window is closing: no tab is made and no next tab is activated.
+    void setClosing() { closing_ = true; }
+    bool isClosing() const { return closing_; }
+
+signals:
+    // A tab joined the order at `index`, before it is shown.
+    void tabRegistered(ferulo::ui::CChildFrame* tab, int index);
+    void tabActivated(ferulo::ui::CChildFrame* tab);
+    void tabLoadingStarted(ferulo::ui::CChildFrame* tab);
+    void tabLoadingFinished(ferulo::ui::CChildFrame* tab);
+    // Title, URL or a switch of the tab changed.
+    void tabStateChanged(ferulo::ui::CChildFrame* tab);
+    // The tab left the order from `index`; its frame and view still exist.
+    void tabClosing(ferulo::ui::CChildFrame* tab, int index);
+    void tabMoved(int from, int to);
+    void tabsReordered();
+    void tabCountChanged(int count);
+    // The active tab changed, or what it shows or can do did: whatever shows it refreshes.
+    void activeTabUpdated();
+    void pageLoaded(const QString& url, const QString& title);
+    // The status text of the active tab (the link under the pointer).
+    void statusTextChanged(const QString& text);
+    void selectionMenuRequested(const QString& selectedText, const QPoint& globalPos);
+
+private:
+    CChildFrame* makeTab(int openSource);
+    bool registerTab(CChildFrame* tab);
+    void attach(CChildFrame* tab);
+    void unregisterTab(CChildFrame* tab);
+    void showFirstTime(CChildFrame* tab, QMdiSubWindow* previous);
+    void subWindowActivated(QMdiSubWindow* window);
+    void adoptNewWindow(NewWindowRequest& request);
+    static frame::TabId idOf(const CChildFrame* tab);
+    CChildFrame* frameOf(frame::TabId id) const;
+    QList<CChildFrame*> framesOf(const std::vector<frame::TabId>& ids) const;
+
+    app::AppSettings& settings_;
+    QMdiArea* area_;
+    tab::PopupRules popupRules_;
+    TabEnvironment environment_;
+    frame::TabSet tabSet_;
+    QHash<frame::TabId, CChildFrame*> frames_;
+    bool closing_ = false;
+};
+
+}  // namespace ferulo::ui

@@ -24,6 +24,21 @@ class ExitTest(FeruloTestCase):
                 self.assertEqual(self.read_lines("WindowClose.dat"), [self.server.url("/" + sig.name)])
                 self.assertTrue(os.path.exists(self.path("Ferulo.ini")))
 
+    def test_signal_while_a_page_dialog_is_open_ends_ferulo_the_orderly_way(self):
+        for kind in ("alert", "confirm", "prompt"):
+            with self.subTest(dialog=kind):
+                profile = os.path.join(self.profile, kind)
+                os.makedirs(profile)
+                self.server.route("/" + kind, "<html><body><script>%s('x')</script></body></html>" % kind)
+                p = self.start(self.server.url("/" + kind), profile=profile, FERULO_AUTOSAVE_MS=200)
+                exception = os.path.join(profile, "Exception.dat")
+                self.assertTrue(self.server.wait_for("/" + kind))
+                self.assertTrue(wait_until(lambda: os.path.exists(exception)))
+                time.sleep(1.5)  # the dialog is up and its loop runs
+                self.assertEqual(self.stop(p), 0)
+                self.assertFalse(os.path.exists(exception))
+                self.assertTrue(os.path.exists(os.path.join(profile, "Ferulo.ini")))
+
     def test_unwritable_profile_still_starts_and_exits(self):
         blocker = os.path.join(self.profile, "file")
         open(blocker, "w").close()

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMdiArea>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "core/app/app_settings.h"
 #include "support/engine_test_env.h"
@@ -206,6 +208,33 @@ private slots:
         emit page->rowsReordered();
         QCOMPARE(frame_->tabHost()->tabs(), (QList<CChildFrame*>{list[1], list[2], list[0]}));
         QCOMPARE(frame_->tabHost()->tabUrls().size(), 3);
+    }
+
+    void tabClosedUnderItsOwnDialogGoesOnlyAfterTheDialog() {
+        server_.route("/alert", "<html><body><script>alert('x')</script></body></html>");
+        QPointer<CChildFrame> tab;
+        bool aliveWhileTheDialogRan = false;
+        bool dialogClosed = false;
+        // The page's alert runs its own loop; what happens under it is driven from timers.
+        QTimer poll;
+        poll.setInterval(50);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            poll.stop();
+            frame_->tabHost()->closeTabs({tab.data()});
+            QTimer::singleShot(300, dialog, [&, dialog] {
+                aliveWhileTheDialogRan = !tab.isNull() && frame_->tabHost()->tabs().isEmpty();
+                dialog->close();
+                dialogClosed = true;
+            });
+        });
+        poll.start();
+        tab = frame_->tabHost()->OpenUrlInNewTab(url("/alert"), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(dialogClosed, 15000);
+        QVERIFY(aliveWhileTheDialogRan);
+        QTRY_VERIFY(tab.isNull());
     }
 
     void manyTabsOpenedAndClosedLeaveNothingBehind() {

@@ -146,6 +146,7 @@ int CFeruloApp::run(int& argc, char** argv) {
     });
 
     const int code = QApplication::exec();
+    showProgress(kTitle + QStringLiteral("終了処理中・・・"), nullptr);
     destroyMainWindow();
     exitInstance();
     return code;
@@ -253,7 +254,8 @@ void CFeruloApp::writeAutosave() {
 }
 
 void CFeruloApp::beginShutdown() {
-    showProgress(kTitle + QStringLiteral("終了処理中・・・"), nullptr);
+    // This may run inside a dialog's loop on a tab's stack (a page's alert, print, a question):
+    // nothing is closed here. Every event loop ends, and the tabs go once exec() has returned.
     mainFrame_->hide();
     if (mainFrame_->tabHost()->activeTab()) {
         std::vector<std::string> urls;
@@ -261,8 +263,9 @@ void CFeruloApp::beginShutdown() {
             urls.push_back(url.toStdString());
         app::WriteUrlList(path(app::kWindowCloseFile), urls);
     }
-    mainFrame_->tabHost()->closeAllTabs();
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exit(0);
+    // Before the main loop runs, exit() alone would be forgotten when it starts.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
 }
 
 void CFeruloApp::destroyMainWindow() {

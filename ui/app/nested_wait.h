@@ -8,9 +8,19 @@
 
 namespace ferulo::ui {
 
+// How many of these waits run now, one inside another.
+inline int& NestedWaitDepth() {
+    static int depth = 0;
+    return depth;
+}
+
 // True when `signal` arrived before the timeout.
 template <typename Sender, typename Signal>
 bool WaitForSignal(Sender* sender, Signal signal, int timeoutMs) {
+    struct Depth {
+        Depth() { ++NestedWaitDepth(); }
+        ~Depth() { --NestedWaitDepth(); }
+    } depth;
     QEventLoop loop;
     bool arrived = false;
     QObject::connect(sender, signal, &loop, [&] {

@@ -1,5 +1,6 @@
 #include "ui/tab/tab_host.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QPointer>
 #include <QTimer>
@@ -7,12 +8,22 @@
 #include "core/app/app_settings.h"
 #include "core/frame/tab_activation.h"
 #include "core/tab/navigation_policy.h"
+#include "ui/app/nested_wait.h"
 #include "ui/tab/browser_engine.h"
 #include "ui/tab/child_frame.h"
 #include "ui/tab/engine_window.h"
 #include "ui/tab/ferulo_view.h"
 
 namespace ferulo::ui {
+
+namespace {
+// A dialog's loop (a page's alert, print, find) or a nested wait may be running on a closed tab's
+// stack; the tab is deleted only once none is.
+bool NestedLoopRunning() {
+    return QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+           NestedWaitDepth() > 0;
+}
+}  // namespace
 
 TabHost::TabHost(app::AppSettings& settings, const QString& profileDir, QMdiArea* area,
                  QObject* parent)
@@ -21,6 +32,9 @@ TabHost::TabHost(app::AppSettings& settings, const QString& profileDir, QMdiArea
       area_(area),
       environment_{settings, popupRules_, profileDir + QStringLiteral("/Favorites")} {
     connect(area_, &QMdiArea::subWindowActivated, this, &TabHost::subWindowActivated);
+    retireTimer_ = new QTimer(this);
+    retireTimer_->setSingleShot(true);
+    connect(retireTimer_, &QTimer::timeout, this, &TabHost::deleteRetired);
 }
 
 TabHost::~TabHost() {
@@ -31,6 +45,8 @@ TabHost::~TabHost() {
         delete tab;
     }
     frames_.clear();
+    for (const QPointer<CChildFrame>& tab : retired_)
+        delete tab.data();
 }
 
 frame::TabId TabHost::idOf(const CChildFrame* tab) {
@@ -171,6 +187,7 @@ CChildFrame* TabHost::makeTab(int openSource) {
         return nullptr;
     }
     attach(tab);
+    tab->setAttribute(Qt::WA_DeleteOnClose, false);  // see retire()
     area_->addSubWindow(tab);
     showFirstTime(tab, previous);
     emit tabCountChanged(tabSet_.size());
@@ -246,6 +263,7 @@ void TabHost::unregisterTab(CChildFrame* tab) {
         tabSet_.remove(id, settings_.TabClosePos, tab->view()->state().closedByRule != 0);
     frames_.remove(id);
     emit tabClosing(tab, index);
+    retire(tab);
     if (closing_)
         return;
     if (next)
@@ -257,6 +275,29 @@ void TabHost::unregisterTab(CChildFrame* tab) {
             emit tabCountChanged(tabSet_.size());
         },
         Qt::QueuedConnection);
+}
+
+void TabHost::retire(CChildFrame* tab) {
+    disconnect(tab, nullptr, this, nullptr);
+    if (tab->view()) {
+        disconnect(tab->view(), nullptr, this, nullptr);
+        disconnect(tab->view()->engine(), nullptr, this, nullptr);
+    }
+    // Out of the area now, so that it picks the next window as for a deleted one.
+    area_->removeSubWindow(tab);
+    tab->hide();
+    retired_.append(tab);
+    retireTimer_->start(0);
+}
+
+void TabHost::deleteRetired() {
+    if (NestedLoopRunning()) {
+        retireTimer_->start(100);
+        return;
+    }
+    const QList<QPointer<CChildFrame>> retired = std::exchange(retired_, {});
+    for (const QPointer<CChildFrame>& tab : retired)
+        delete tab.data();
 }
 
 void TabHost::subWindowActivated(QMdiSubWindow* window) {

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -17,6 +18,7 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QTimer;
 
 namespace ferulo::app {
 struct AppSettings;
@@ -102,6 +104,8 @@ private:
     void showFirstTime(CChildFrame* tab, QMdiSubWindow* previous);
     void subWindowActivated(QMdiSubWindow* window);
     void adoptNewWindow(NewWindowRequest& request);
+    void retire(CChildFrame* tab);
+    void deleteRetired();
     static frame::TabId idOf(const CChildFrame* tab);
     CChildFrame* frameOf(frame::TabId id) const;
     QList<CChildFrame*> framesOf(const std::vector<frame::TabId>& ids) const;
@@ -112,6 +116,8 @@ private:
     TabEnvironment environment_;
     frame::TabSet tabSet_;
     QHash<frame::TabId, CChildFrame*> frames_;
+    QList<QPointer<CChildFrame>> retired_;  // closed, waiting to be deleted
+    QTimer* retireTimer_ = nullptr;
     bool closing_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "core/app/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,66 +11,167 @@
 
 namespace ferulo::app {
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
+namespace {
+
+constexpr std::string_view kTempMarker = ".tmp";
+constexpr int kTempDigits = 6;
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a chain of symbolic links ends at (the path itself when it is no link); empty for a
+// loop. The end need not exist.
+std::string FollowLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096), '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0)
+            return {};
+        target.resize(static_cast<size_t>(n));
+        path = target.front() == '/' ? target : FolderOf(path) + '/' + target;
+    }
+    return {};
+}
+
+std::string TempName(const std::string& path, unsigned number) {
+    std::string digits = std::to_string(number % 1000000);
+    digits.insert(0, kTempDigits - digits.size(), '0');
+    return path + std::string(kTempMarker) + digits;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool IsDigits(std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// "<name>.ini.tmpNNNNNN" or "<name>.dat.tmpNNNNNN" (older writers used fewer digits).
+bool IsOurTempName(std::string_view name) {
+    const size_t marker = name.rfind(kTempMarker);
+    if (marker == std::string_view::npos)
+        return false;
+    const std::string_view digits = name.substr(marker + kTempMarker.size());
+    const std::string_view base = name.substr(0, marker);
+    return IsDigits(digits) && digits.size() <= kTempDigits && base.size() > 4 &&
+           (base.ends_with(".ini") || base.ends_with(".dat"));
+}
+
+}  // namespace
+
+FileRead ReadFile(const std::string& path) {
+    FileRead result;
+    // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        result.status =
+            errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
+        return result;
+    }
+    result.status = ReadStatus::Unreadable;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return std::nullopt;
+        return result;
     }
     std::string data;
     data.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
             ::close(fd);
-            return std::nullopt;
+            return result;
         }
         if (n == 0)
             break;
         data.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
-    return data;
+    result.status = ReadStatus::Read;
+    result.bytes = std::move(data);
+    return result;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    FileRead read = ReadFile(path);
+    if (read.status != ReadStatus::Read)
+        return std::nullopt;
+    return std::move(read.bytes);
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    // Users keep settings in version-controlled folders linked into the profile: the link stays.
+    const std::string target = FollowLinks(path);
+    if (target.empty())
+        return false;
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode))
+        return false;  // a pipe, a device or a folder is not ours to replace
+
     std::random_device rd;
     std::string tmp;
     int fd = -1;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        tmp = path + ".tmp" + std::to_string(rd() % 1000000);
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        tmp = TempName(target, rd());
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0 && errno != EEXIST)
             return false;
     }
     if (fd < 0)
         return false;
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
+    bool ok = WriteAll(fd, bytes);
+    if (ok && exists) {
+        // Only root can give a file away; anyone else owns the file already or keeps it.
+        if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())
+            ok = ::fchown(fd, existing.st_uid, existing.st_gid) == 0 || errno == EPERM;
+        ok = ok && ::fchmod(fd, existing.st_mode & 07777) == 0;
     }
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) == 0)
+    if (ok && std::rename(tmp.c_str(), target.c_str()) == 0)
         return true;
     ::unlink(tmp.c_str());
     return false;
+}
+
+void RemoveStaleTempFiles(const std::string& dir) {
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr)
+        return;
+    const int dirFd = ::dirfd(d);
+    while (const dirent* entry = ::readdir(d)) {
+        if (!IsOurTempName(entry->d_name))
+            continue;
+        struct stat st {};
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid()) {
+            ::unlinkat(dirFd, entry->d_name, 0);
+        }
+    }
+    ::closedir(d);
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -85,12 +187,13 @@ std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        size_t stop = end == std::string_view::npos ? text.size() : end;
-        if (stop > start && text[stop - 1] == '\r' && end != std::string_view::npos)
-            --stop;
-        lines.emplace_back(text.substr(start, stop - start));
+        const size_t end = text.find('\n', start);
+        const size_t stop = end == std::string_view::npos ? text.size() : end;
+        const size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        // CR LF ends a line; so does a CR that ends the text (an editor's cut-off CR LF).
+        const size_t length =
+            stop > start && text[stop - 1] == '\r' ? stop - 1 - start : stop - start;
+        lines.emplace_back(text.substr(start, length));
         start = next;
     }
     return lines;

@@ -8,17 +8,38 @@
 
 namespace ferulo::app {
 
-// nullopt when the file cannot be read (missing, a folder, no permission).
+enum class ReadStatus {
+    Read,
+    Missing,     // nothing at the path
+    Unreadable,  // there, but not a regular file we may read (no permission, a folder, a pipe)
+};
+
+struct FileRead {
+    ReadStatus status = ReadStatus::Missing;
+    std::string bytes;
+};
+
+// Reads regular files only: a named pipe or a device never blocks the caller.
+FileRead ReadFile(const std::string& path);
+
+// nullopt when the file cannot be read (missing, a folder, a pipe, no permission).
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // Writes a temporary file beside `path`, flushes it and renames it over `path`, so that a crash
-// leaves either the old or the new content. False when any step fails (nothing is changed then).
+// leaves either the old or the new content. A symbolic link is followed and its target replaced;
+// an existing file keeps its mode, a new one is private to the user. Refuses to replace anything
+// that is not a regular file. False when any step fails (nothing is changed then).
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// The temporary files a killed writer may leave in `dir` ("Ferulo.ini.tmp012345"): only those of
+// our .ini and .dat files, owned by the user. Call only while no other process writes there.
+void RemoveStaleTempFiles(const std::string& dir);
 
 bool IsRegularFile(const std::string& path);
 bool RemoveFile(const std::string& path);
 
-// Splits text into lines at LF, dropping one CR before each LF; a last line without an end counts.
+// Splits text into lines at LF, dropping one CR before each LF and one CR at the very end; a last
+// line without an end counts.
 std::vector<std::string> SplitLines(std::string_view text);
 
 }  // namespace ferulo::app

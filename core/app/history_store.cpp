@@ -1,6 +1,11 @@
 #include "core/app/history_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace ferulo::app {
 
@@ -14,26 +19,41 @@ HistoryStore::~HistoryStore() {
     Close();
 }
 
-bool HistoryStore::Open(const std::string& path) {
+HistoryOpen HistoryStore::OpenStore(const std::string& path) {
     Close();
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        Close();
-        return false;
+    // Checked first: the database library would wait on a pipe, and would report a file it may
+    // not read the same way as a damaged one.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0)
+            return HistoryOpen::Unusable;
+        ::close(fd);
+        if (!S_ISREG(st.st_mode))
+            return HistoryOpen::Unusable;
+    } else if (errno != ENOENT) {
+        return HistoryOpen::Unusable;
     }
-    sqlite3_busy_timeout(db_, 200);
-    if (!Exec(db_, "PRAGMA journal_mode=WAL") ||
-        !Exec(db_,
-              "CREATE TABLE IF NOT EXISTS visits ("
-              " id INTEGER PRIMARY KEY,"
-              " url TEXT NOT NULL,"
-              " title TEXT NOT NULL,"
-              " visited_at INTEGER NOT NULL)") ||
-        !Exec(db_, "CREATE INDEX IF NOT EXISTS visits_by_time ON visits(visited_at)")) {
-        Close();
-        return false;
+    const bool opened =
+        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+        SQLITE_OK;
+    if (opened) {
+        sqlite3_busy_timeout(db_, 200);
+        if (Exec(db_, "PRAGMA journal_mode=WAL") &&
+            Exec(db_,
+                 "CREATE TABLE IF NOT EXISTS visits ("
+                 " id INTEGER PRIMARY KEY,"
+                 " url TEXT NOT NULL,"
+                 " title TEXT NOT NULL,"
+                 " visited_at INTEGER NOT NULL)") &&
+            Exec(db_, "CREATE INDEX IF NOT EXISTS visits_by_time ON visits(visited_at)")) {
+            return HistoryOpen::Opened;
+        }
     }
-    return true;
+    const int error = db_ ? sqlite3_errcode(db_) & 0xFF : SQLITE_CANTOPEN;
+    Close();
+    return error == SQLITE_NOTADB || error == SQLITE_CORRUPT ? HistoryOpen::Damaged
+                                                             : HistoryOpen::Unusable;
 }
 
 void HistoryStore::Close() {

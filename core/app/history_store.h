@@ -17,6 +17,15 @@ struct Visit {
     int64_t visitedAt = 0;  // seconds since the epoch
 };
 
+enum class HistoryOpen {
+    Opened,
+    // The file is there but not ours to use now (no permission, not a regular file, locked by
+    // another program): it must be left as it is.
+    Unusable,
+    // The file opens but is no database or a damaged one.
+    Damaged,
+};
+
 class HistoryStore {
 public:
     HistoryStore() = default;
@@ -24,9 +33,9 @@ public:
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
 
-    // Opens or creates the store; false when the file cannot be used (then every call does
-    // nothing).
-    bool Open(const std::string& path);
+    // Opens or creates the store; when it fails, every call does nothing.
+    HistoryOpen OpenStore(const std::string& path);
+    bool Open(const std::string& path) { return OpenStore(path) == HistoryOpen::Opened; }
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
 

@@ -77,3 +77,36 @@ TEST_F(HistoryStoreTest, GarbageFileIsRefused) {
     EXPECT_FALSE(store.Open(path_));
     EXPECT_FALSE(store.RecordVisit("http://a.test/", "A", 1));
 }
+
+// Only a file that opens but is no database may be set aside by the caller; one we may not use
+// now is left alone.
+TEST_F(HistoryStoreTest, OpenTellsDamagedFromUnusable) {
+    {
+        HistoryStore store;
+        ASSERT_EQ(store.OpenStore(path_), ferulo::app::HistoryOpen::Opened);
+        store.RecordVisit("http://a.test/", "A", 1);
+    }
+    HistoryStore store;
+    ASSERT_EQ(::mkfifo(File("pipe").c_str(), 0600), 0);
+    fs::create_directory(File("folder"));
+    EXPECT_EQ(store.OpenStore(File("pipe")), ferulo::app::HistoryOpen::Unusable);
+    EXPECT_EQ(store.OpenStore(File("folder")), ferulo::app::HistoryOpen::Unusable);
+
+    FILE* f = fopen(File("garbage").c_str(), "wb");
+    fputs("this is not a database, just some text that is long enough to fill a header....", f);
+    fclose(f);
+    EXPECT_EQ(store.OpenStore(File("garbage")), ferulo::app::HistoryOpen::Damaged);
+
+    ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(path_.c_str(), 0), 0);
+    if (::geteuid() == 0 && ::seteuid(65534) != 0)
+        GTEST_SKIP() << "cannot drop root rights";
+    const auto result = store.OpenStore(path_);
+    if (::getuid() == 0) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+    EXPECT_EQ(result, ferulo::app::HistoryOpen::Unusable);
+    ::chmod(path_.c_str(), 0600);
+    EXPECT_EQ(store.OpenStore(path_), ferulo::app::HistoryOpen::Opened);
+    EXPECT_EQ(store.RecentVisits(10).size(), 1u);
+}

@@ -131,6 +131,19 @@ TEST_F(SessionFilesTest, StartUpLinesNeedExactlyTwoFields) {
     EXPECT_EQ(StartUpUrlsToOpen(path_), (Urls{"http://on.test/", "http://last.test/あ"}));
 }
 
+// An editor that cut the file after the CR of its last CR LF: the CR is a line end, not a part
+// of the flag or the URL, for reading and for adding a line.
+TEST_F(SessionFilesTest, CrAtTheVeryEndEndsTheLastLine) {
+    Put(std::string("http://a/") + kSep + "1\r\nhttp://b/" + kSep + "1\r");
+    EXPECT_EQ(StartUpUrlsToOpen(path_), (Urls{"http://a/", "http://b/"}));
+    EXPECT_EQ(ReadStartUpEntries(path_).back().flag, "1");
+    ASSERT_TRUE(AppendStartUpEntry(path_, "http://c/", true));
+    EXPECT_EQ(Get(), std::string("http://a/") + kSep + "1\r\nhttp://b/" + kSep + "1\r\nhttp://c/" +
+                         kSep + "1\r\n");
+    Put("http://a/\r\nhttp://b/\r");
+    EXPECT_EQ(ReadUrlList(path_), (Urls{"http://a/", "http://b/"}));
+}
+
 TEST(StartUpEntry, FlagIsReadAsADecimalNumber) {
     struct Case {
         const char* flag;

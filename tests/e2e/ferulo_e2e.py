@@ -3,6 +3,7 @@
 import hashlib
 import http.server
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -140,6 +141,27 @@ class FeruloTestCase(unittest.TestCase):
         with open(self.path(name), "rb") as f:
             data = f.read()
         return data.decode("cp932").split("\r\n")[:-1] if data else []
+
+
+def hand_off_socket(profile, runtime_dir):
+    """Where the instance on this profile listens when XDG_RUNTIME_DIR is runtime_dir."""
+    return os.path.join(runtime_dir, "ferulo-%d" % os.geteuid(), hashlib.sha1(profile.encode()).hexdigest()[:16])
+
+
+def wait_for_output(stream, text, timeout=30):
+    """Reads a process's pipe until text (UTF-8) has come; returns everything read."""
+    fd = stream.fileno()
+    seen = b""
+    deadline = time.monotonic() + timeout
+    while text.encode() not in seen and time.monotonic() < deadline:
+        ready, _, _ = select.select([fd], [], [], max(0.0, deadline - time.monotonic()))
+        if not ready:
+            break
+        chunk = os.read(fd, 65536)
+        if not chunk:
+            break
+        seen += chunk
+    return seen.decode(errors="replace")
 
 
 def press_key_in_dialogs(key, title="Ferulo", timeout=30):

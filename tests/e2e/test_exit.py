@@ -39,6 +39,25 @@ class ExitTest(FeruloTestCase):
                 self.assertFalse(os.path.exists(exception))
                 self.assertTrue(os.path.exists(os.path.join(profile, "Ferulo.ini")))
 
+    def test_signal_early_in_the_start_ends_it_in_order(self):
+        # The profile folder appears at the very start of the run; from then on a signal must end
+        # the start the orderly way instead of killing it.
+        for delay in (0, 0.05, 0.15, 0.3, 0.6, 1.2):
+            with self.subTest(delay=delay):
+                profile = os.path.join(self.profile, "after-%dms" % (delay * 1000))
+                p = self.start(self.server.url("/page"), profile=profile, FERULO_AUTOSAVE_MS=50)
+                self.assertTrue(wait_until(lambda: os.path.isdir(os.path.join(profile, "Favorite")), step=0.001))
+                time.sleep(delay)
+                self.assertEqual(self.stop(p), 0)
+                names = os.listdir(profile)
+                self.assertNotIn("Exception.dat", names)
+                self.assertEqual([n for n in names if ".tmp" in n], [])
+                if "Ferulo.ini" in names:
+                    with open(os.path.join(profile, "Ferulo.ini"), "rb") as f:
+                        ini = f.read()
+                    self.assertIn(b"[bDoubleInstance]\r\nbDoubleInstance=0\r\n", ini)
+                    self.assertTrue(ini.endswith(b"\r\n"))
+
     def test_unwritable_profile_still_starts_and_exits(self):
         blocker = os.path.join(self.profile, "file")
         open(blocker, "w").close()

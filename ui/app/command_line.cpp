@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+#include <cstdio>
 
 namespace ferulo::ui {
 
@@ -24,6 +25,13 @@ const QStringList kQtOptionsWithValue = {
     QStringLiteral("-title"),
     QStringLiteral("-qmljsdebugger"),
 };
+const char kUsage[] =
+    "使い方: ferulo [--profile フォルダ] [URL またはファイル ...]\n"
+    "\n"
+    "  --profile フォルダ    設定、セッション、履歴を置くフォルダ\n"
+    "  --webEngineArgs ...   これより後の引数はページエンジンに渡します\n"
+    "  --version             版数を表示して終了します\n"
+    "  --help                この説明を表示して終了します\n";
 }  // namespace
 
 CommandLine ParseCommandLine(const QStringList& argv) {
@@ -32,7 +40,11 @@ CommandLine ParseCommandLine(const QStringList& argv) {
         const QString& arg = argv[i];
         if (arg == QLatin1String("--webEngineArgs"))
             break;
-        if (arg == QLatin1String("--profile")) {
+        if (arg == QLatin1String("--version")) {
+            result.showVersion = true;
+        } else if (arg == QLatin1String("--help")) {
+            result.showHelp = true;
+        } else if (arg == QLatin1String("--profile")) {
             if (i + 1 < argv.size())
                 result.profileOption = argv[++i];
         } else if (arg.startsWith(QLatin1String("--profile="))) {
@@ -57,6 +69,18 @@ QString ArgumentToUrl(const QString& argument, const QString& workingDir) {
     if (!info.exists())
         return argument;
     return QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded);
+}
+
+bool AnswerInformationOptions(const CommandLine& commandLine) {
+    if (commandLine.showHelp) {
+        std::fputs(kUsage, stdout);
+        return true;
+    }
+    if (commandLine.showVersion) {
+        std::fputs("Ferulo " FERULO_VERSION "\n", stdout);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace ferulo::ui

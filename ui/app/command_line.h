@@ -8,11 +8,16 @@
 namespace ferulo::ui {
 
 struct CommandLine {
+    bool showVersion = false;  // --version
+    bool showHelp = false;     // --help
     QString profileOption;
     QStringList arguments;  // one URL or path each, as given
 };
 
 CommandLine ParseCommandLine(const QStringList& argv);
+
+// Prints the version or the usage for --version or --help and returns true; false for a start.
+bool AnswerInformationOptions(const CommandLine& commandLine);
 
 // A path to an existing file becomes a file URL (relative to workingDir); anything else is
 // returned unchanged.

@@ -10,11 +10,14 @@ namespace ferulo::ui {
 class ExitSignals : public QObject {
     Q_OBJECT
 public:
+    // Catches the signals from now on; plain system calls, so it runs before any Qt object
+    // exists. A signal caught before an ExitSignals object exists is kept for it.
+    static void Catch();
+    // True once one of the signals came.
+    static bool Pending();
+
     explicit ExitSignals(QObject* parent = nullptr);
     ~ExitSignals() override;
-
-    // The engine puts these signals back to their defaults when it starts; call this after.
-    void install();
 
 signals:
     void exitRequested();

@@ -17,6 +17,7 @@
 #include "ui/app/command_line.h"
 #include "ui/app/exit_signals.h"
 #include "ui/app/main_window_root.h"
+#include "ui/app/profile_claim.h"
 #include "ui/app/profile_folder.h"
 #include "ui/app/progress_box.h"
 #include "ui/app/rendering.h"
@@ -77,6 +78,8 @@ std::string CFeruloApp::path(const char* fileName) const {
 }
 
 int CFeruloApp::run(int& argc, char** argv) {
+    // First of all: from here on an exit signal ends the start-up in order instead of killing it.
+    ExitSignals::Catch();
     if (qEnvironmentVariableIsEmpty("FERULO_DEBUG")) {
         qInstallMessageHandler(DropMessages);
         // The engine's helper processes are Qt programs too and would print their warnings.
@@ -88,6 +91,8 @@ int CFeruloApp::run(int& argc, char** argv) {
     for (int i = 0; i < argc; ++i)
         argvList.append(QString::fromLocal8Bit(argv[i]));
     const CommandLine commandLine = ParseCommandLine(argvList);
+    if (AnswerInformationOptions(commandLine))
+        return 0;
     executableDir_ = ExecutableFolder();
     profileDir_ = ResolveProfileFolder(commandLine.profileOption, executableDir_);
     PrepareProfileFolder(profileDir_, DeliveredDataFolder(executableDir_));
@@ -99,15 +104,29 @@ int CFeruloApp::run(int& argc, char** argv) {
         arguments.append(ArgumentToUrl(arg, QDir::currentPath()));
 
     const QString instanceName = SingleInstance::ServerPath(profileDir_);
-    if (settings_.bDoubleInstance == 0) {
-        QStringList handed;
-        for (const QString& arg : arguments) {
-            if (!QString(arg).remove(QLatin1Char('"')).isEmpty())
-                handed.append(arg);
-        }
-        if (SingleInstance::HandOff(instanceName, handed))
-            return 0;
+    QStringList handed;
+    for (const QString& arg : arguments) {
+        if (!QString(arg).remove(QLatin1Char('"')).isEmpty())
+            handed.append(arg);
     }
+    const bool handOff = settings_.bDoubleInstance == 0;
+    switch (
+        ClaimProfile({profileDir_, instanceName, handed, handOff, ProfileWaitMs()}, profileLock_)) {
+        case StartRole::Instance:
+            break;
+        case StartRole::HandedOver:
+        case StartRole::Interrupted:
+            return 0;
+        case StartRole::ProfileBusy: {
+            QApplication application(argc, argv);
+            ShowProfileBusy(profileDir_, handOff);
+            return 1;
+        }
+    }
+    // The profile is ours alone now: what a killed writer left can go, and the settings are read
+    // again, as an instance that just ended may have written them.
+    app::RemoveStaleTempFiles(profileDir_.toStdString());
+    app::LoadSettings(settings_, iniPath_.toStdString());
 
     EngineProfile::PrepareProcess(PreferSoftwareRendering());
     QApplication application(argc, argv);
@@ -118,10 +137,6 @@ int CFeruloApp::run(int& argc, char** argv) {
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&qtTranslation);
     }
-
-    instance_ = new SingleInstance(instanceName, this);
-    instance_->listen();
-    connect(instance_, &SingleInstance::argumentsReceived, this, &CFeruloApp::receiveHandOff);
 
     // A signal during start-up ends the run as soon as the window exists.
     exitSignals_ = new ExitSignals(this);
@@ -134,6 +149,16 @@ int CFeruloApp::run(int& argc, char** argv) {
             question->close();  // a question during start-up must not keep the process alive
         }
     });
+    // One that came before anything was opened ends the run here, with nothing written.
+    if (ExitSignals::Pending())
+        return 0;
+
+    // Without the lock (a read-only profile) a socket at the path may be another's.
+    if (profileLock_.held()) {
+        instance_ = new SingleInstance(instanceName, this);
+        instance_->listen();
+        connect(instance_, &SingleInstance::argumentsReceived, this, &CFeruloApp::receiveHandOff);
+    }
     if (!initInstance(arguments))
         return 1;
     if (exitRequested)
@@ -154,7 +179,6 @@ int CFeruloApp::run(int& argc, char** argv) {
 
 bool CFeruloApp::initInstance(const QStringList& arguments) {
     EngineProfile::Init(profileFile(QStringLiteral("Engine")));
-    exitSignals_->install();
     app::ApplyUserAgentFallback(settings_, EngineProfile::DefaultUserAgent().toStdString());
     EngineProfile::SetUserAgent(QString::fromStdString(settings_.strUserAgent));
     EngineProfile::SetHomePage(QString::fromStdString(settings_.strHomePage));
@@ -165,8 +189,9 @@ bool CFeruloApp::initInstance(const QStringList& arguments) {
     });
 
     const std::string historyPath = path(app::kHistoryFile);
-    if (!history_.Open(historyPath) && app::IsRegularFile(historyPath)) {
-        // A damaged store is set aside rather than losing history for good.
+    if (history_.OpenStore(historyPath) == app::HistoryOpen::Damaged) {
+        // A damaged store is set aside rather than losing history for good; one we may not use
+        // now (no permission, another program's lock) is left as it is.
         QFile::rename(QString::fromStdString(historyPath),
                       QString::fromStdString(historyPath) + QStringLiteral(".broken"));
         history_.Open(historyPath);
@@ -254,6 +279,9 @@ void CFeruloApp::writeAutosave() {
 }
 
 void CFeruloApp::beginShutdown() {
+    // A later start now waits for the profile instead of handing its URLs to a closing window.
+    delete instance_;
+    instance_ = nullptr;
     // This may run inside a dialog's loop on a tab's stack (a page's alert, print, a question):
     // nothing is closed here. Every event loop ends, and the tabs go once exec() has returned.
     mainFrame_->hide();

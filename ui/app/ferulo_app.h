@@ -9,6 +9,7 @@
 
 #include "core/app/app_settings.h"
 #include "core/app/history_store.h"
+#include "core/app/profile_lock.h"
 
 class QTimer;
 
@@ -50,6 +51,7 @@ private:
 
     app::AppSettings settings_;
     app::HistoryStore history_;
+    app::ProfileLock profileLock_;  // held for the whole run
     QString profileDir_;
     QString iniPath_;
     QString executableDir_;

@@ -10,6 +10,13 @@ import unittest
 from ferulo_e2e import FeruloTestCase, have_display, press_key_in_dialogs, wait_until
 
 
+def program_of(process):
+    try:
+        return os.readlink("/proc/%d/exe" % process.pid)
+    except OSError:
+        return ""
+
+
 class ExitTest(FeruloTestCase):
     def test_signals_end_ferulo_the_orderly_way(self):
         for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
@@ -40,13 +47,13 @@ class ExitTest(FeruloTestCase):
                 self.assertTrue(os.path.exists(os.path.join(profile, "Ferulo.ini")))
 
     def test_signal_early_in_the_start_ends_it_in_order(self):
-        # The profile folder appears at the very start of the run; from then on a signal must end
-        # the start the orderly way instead of killing it.
-        for delay in (0, 0.05, 0.15, 0.3, 0.6, 1.2):
+        # From the moment the program proper is being loaded (the launcher has handed over), a
+        # signal must end the start the orderly way instead of killing it.
+        for delay in (0, 0.02, 0.05, 0.15, 0.3, 0.6, 1.2):
             with self.subTest(delay=delay):
                 profile = os.path.join(self.profile, "after-%dms" % (delay * 1000))
                 p = self.start(self.server.url("/page"), profile=profile, FERULO_AUTOSAVE_MS=50)
-                self.assertTrue(wait_until(lambda: os.path.isdir(os.path.join(profile, "Favorite")), step=0.001))
+                self.assertTrue(wait_until(lambda: program_of(p).endswith("/ferulo-main"), step=0.001))
                 time.sleep(delay)
                 self.assertEqual(self.stop(p), 0)
                 names = os.listdir(profile)

@@ -32,8 +32,14 @@ void ExitSignals::Catch() {
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+    sigset_t exitSignals;
+    sigemptyset(&exitSignals);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         ::sigaction(sig, &action, nullptr);
+        sigaddset(&exitSignals, sig);
+    }
+    // The launcher held them while this program loaded: one that came meanwhile arrives now.
+    ::sigprocmask(SIG_UNBLOCK, &exitSignals, nullptr);
 }
 
 bool ExitSignals::Pending() {

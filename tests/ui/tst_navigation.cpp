@@ -20,6 +20,7 @@
 #include "ui/panes/dlg_closed_document.h"
 #include "ui/tab/browser_engine.h"
 #include "ui/tab/child_frame.h"
+#include "ui/tab/engine_window.h"
 #include "ui/tab/ferulo_view.h"
 #include "ui/tab/tab_host.h"
 
@@ -285,6 +286,19 @@ private slots:
         CChildFrame* tab = frame_->tabHost()->OpenUrlInNewTab(url("/target"), 0);
         QVERIFY(tab);
         QTRY_COMPARE_WITH_TIMEOUT(tabUrl(tab), url("/target"), 20000);
+    }
+
+    void windowsOfTheirOwnCountAgainstTheTabLimit() {
+        settings_.bWindowMaxCnt = 1;
+        settings_.iWindowMaxCnt = 10;
+        CChildFrame* tab = frame_->tabHost()->OpenUrlInNewTab(url("/target"), 0);
+        QTRY_COMPARE(tabUrl(tab), url("/target"));
+        settings_.bTabOpen = 0;  // new windows open as windows of their own
+        tab->view()->engine()->Navigate2(url("/flood"));
+        QTRY_VERIFY_WITH_TIMEOUT(ferulo::ui::EngineWindow::OpenCount() == 9, 20000);
+        QTest::qWait(1000);
+        QCOMPARE(ferulo::ui::EngineWindow::OpenCount() + frame_->tabHost()->tabs().size(), 10);
+        ferulo::ui::EngineWindow::DeleteAll();
     }
 
     void aThousandWindowOpensWithoutAClickAllGoAgain() {

@@ -30,7 +30,11 @@ public:
         CDlgDocument::SetUpRowList(*this);
     }
 
-    int contentWidth(int column) const { return sizeHintForColumn(column); }
+    // Of one row: the columns only grow, so the new row is all that needs measuring.
+    int cellWidth(QTreeWidgetItem* item, int column) const {
+        const int width = sizeHintForIndex(indexFromItem(item, column)).width();
+        return column == 0 && rootIsDecorated() ? width + indentation() : width;
+    }
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override {
@@ -123,7 +127,7 @@ void CDlgClosedDocument::recordClosedTab(const QString& title, const QString& ur
     // The number with its picture and the whole date stay readable whatever the font, and the
     // number also from row 100 on.
     for (const int column : {kNumberColumn, kDateColumn}) {
-        const int width = list_->contentWidth(column);
+        const int width = list_->cellWidth(item, column);
         if (width > list_->columnWidth(column)) {
             list_->setColumnWidth(column, width);
         }

@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kTabRole = Qt::UserRole;
 constexpr int kPictureRole = Qt::UserRole + 1;
+constexpr int kCountedWidthRole = Qt::UserRole + 2;  // per state column: the width counted
 constexpr int kPictureSize = 8;
 constexpr int kPictureCount = 9;
 const QRgb kTransparentColour = qRgb(0, 128, 128);
@@ -61,7 +62,6 @@ public:
 
     int dropTarget() const { return dropTarget_; }
     bool isDragging() const { return dragging_; }
-    int contentWidth(int column) const { return sizeHintForColumn(column); }
     void cancelDrag();
 
 protected:
@@ -446,16 +446,7 @@ void CDlgDocument::setUpColumns() {
 }
 
 QTreeWidgetItem* CDlgDocument::itemOf(const tab::TabState* tab) const {
-    if (!tab) {
-        return nullptr;
-    }
-    for (int row = 0; row < list_->topLevelItemCount(); ++row) {
-        QTreeWidgetItem* item = list_->topLevelItem(row);
-        if (TabOf(item) == tab) {
-            return item;
-        }
-    }
-    return nullptr;
+    return items_.value(tab);
 }
 
 int CDlgDocument::rowCount() const {
@@ -503,9 +494,10 @@ void CDlgDocument::addRow(const tab::TabState* tab, int index) {
     fillColumns(item, 0, 0);
     fillColumns(item, 4, 5);
     list_->insertTopLevelItem(std::clamp(index, 0, rowCount()), item);
+    items_.insert(tab, item);
     setPicture(tab, kPictureNew);
     // The number and its picture must stay readable, also from tab 100 on.
-    const int numberWidth = list_->contentWidth(0);
+    const int numberWidth = cellWidth(item, 0);
     if (numberWidth > list_->columnWidth(0)) {
         list_->setColumnWidth(0, numberWidth);
     }
@@ -517,6 +509,8 @@ void CDlgDocument::removeRow(const tab::TabState* tab) {
         return;
     }
     list_->cancelDrag();
+    items_.remove(tab);
+    forgetStateWidths(item);
     delete list_->takeTopLevelItem(list_->indexOfTopLevelItem(item));
 }
 
@@ -526,19 +520,59 @@ void CDlgDocument::refreshRow(const tab::TabState* tab) {
         return;
     }
     fillColumns(item, 1, panes::kDocumentColumnCount - 1);
-    fitStateColumns();
+    fitStateColumns(item);
+}
+
+int CDlgDocument::cellWidth(QTreeWidgetItem* item, int column) const {
+    const int width = list_->sizeHintForIndex(list_->indexFromItem(item, column)).width();
+    return column == 0 && list_->rootIsDecorated() ? width + list_->indentation() : width;
 }
 
 // The flag columns are only as wide as their marks; the header tips give the full names.
-void CDlgDocument::fitStateColumns() {
+void CDlgDocument::fitStateColumns(QTreeWidgetItem* item) {
+    QList<QVariant> counted = item->data(0, kCountedWidthRole).toList();
+    counted.resize(list_->columnCount());
     for (int c = 0; c < list_->columnCount(); ++c) {
         if (!panes::IsStateColumn(c) || list_->isColumnHidden(c)) {
             continue;
         }
-        const int width = list_->contentWidth(c);
-        if (width > 0) {
-            list_->setColumnWidth(c, width);
+        const int width = cellWidth(item, c);
+        std::map<int, int>& widths = stateWidths_[c];
+        if (counted[c].isValid()) {
+            const int old = counted[c].toInt();
+            if (old == width) {
+                continue;
+            }
+            if (--widths[old] == 0) {
+                widths.erase(old);
+            }
         }
+        ++widths[width];
+        counted[c] = width;
+        applyStateWidth(c);
+    }
+    item->setData(0, kCountedWidthRole, counted);
+}
+
+void CDlgDocument::forgetStateWidths(QTreeWidgetItem* item) {
+    const QList<QVariant> counted = item->data(0, kCountedWidthRole).toList();
+    for (int c = 0; c < counted.size(); ++c) {
+        if (!counted[c].isValid()) {
+            continue;
+        }
+        std::map<int, int>& widths = stateWidths_[c];
+        if (--widths[counted[c].toInt()] == 0) {
+            widths.erase(counted[c].toInt());
+        }
+        applyStateWidth(c);
+    }
+}
+
+void CDlgDocument::applyStateWidth(int column) {
+    const std::map<int, int>& widths = stateWidths_[column];
+    if (!widths.empty() && widths.rbegin()->first > 0 &&
+        list_->columnWidth(column) != widths.rbegin()->first) {
+        list_->setColumnWidth(column, widths.rbegin()->first);
     }
 }
 

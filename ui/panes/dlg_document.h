@@ -2,12 +2,14 @@
 // rows are arranged by the caller (the tab set decides); the page reports what the user does.
 #pragma once
 
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QPoint>
 #include <QString>
 #include <QVector>
 #include <QWidget>
+#include <map>
 #include <vector>
 
 class QTreeWidget;
@@ -85,7 +87,12 @@ private:
     QTreeWidgetItem* itemOf(const tab::TabState* tab) const;
     const tab::TabState* selectedTab() const;  // null unless exactly one row is selected
     void fillColumns(QTreeWidgetItem* item, int first, int last);
-    void fitStateColumns();
+    // The state columns are as wide as their widest mark; each row's widths are counted so that
+    // a change costs the same with 5 rows or 500.
+    void fitStateColumns(QTreeWidgetItem* item);
+    void forgetStateWidths(QTreeWidgetItem* item);
+    void applyStateWidth(int column);
+    int cellWidth(QTreeWidgetItem* item, int column) const;
     void applyOrder(const std::vector<int>& order);
     void sortByColumn(int column);
     void dropRows(const std::vector<int>& dragged, int target);
@@ -97,6 +104,8 @@ private:
 
     const app::AppSettings& settings_;
     DocumentListView* list_ = nullptr;
+    QHash<const tab::TabState*, QTreeWidgetItem*> items_;
+    QHash<int, std::map<int, int>> stateWidths_;  // column -> width -> rows that need it
     QVector<QIcon> pictures_;
     QString userAgent_;
     bool sortDescending_ = true;

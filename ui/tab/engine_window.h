@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 namespace ferulo::ui {
 
@@ -10,11 +11,19 @@ class BrowserEngine;
 class EngineWindow : public QWidget {
     Q_OBJECT
 public:
-    EngineWindow();
+    // `mayOpenAnother` says whether the page may open one more window of its own: such windows
+    // count against the same limit as tabs.
+    explicit EngineWindow(std::function<bool()> mayOpenAnother);
+    ~EngineWindow() override;
     BrowserEngine* engine() const { return engine_; }
+
+    static int OpenCount();
+    // Their pages go before the engine's profile does.
+    static void DeleteAll();
 
 private:
     BrowserEngine* engine_;
+    std::function<bool()> mayOpenAnother_;
 };
 
 }  // namespace ferulo::ui

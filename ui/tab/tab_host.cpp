@@ -47,6 +47,7 @@ TabHost::~TabHost() {
     frames_.clear();
     for (const QPointer<CChildFrame>& tab : retired_)
         delete tab.data();
+    EngineWindow::DeleteAll();
 }
 
 frame::TabId TabHost::idOf(const CChildFrame* tab) {
@@ -196,10 +197,8 @@ CChildFrame* TabHost::makeTab(int openSource) {
 
 bool TabHost::registerTab(CChildFrame* tab) {
     CFeruloView* view = tab->view();
-    if (frame::TabSet::LimitReached(settings_.bWindowMaxCnt == 1, settings_.iWindowMaxCnt,
-                                    tabSet_.size())) {
+    if (limitReached())
         return false;
-    }
     if (isBlocked(tab)) {
         view->setClosedByRule(true);
         return false;
@@ -277,6 +276,13 @@ void TabHost::unregisterTab(CChildFrame* tab) {
         Qt::QueuedConnection);
 }
 
+bool TabHost::limitReached() const {
+    // A page's own windows cost as much as tabs: a storm of them stays within the same limit.
+    return closing_ ||
+           frame::TabSet::LimitReached(settings_.bWindowMaxCnt == 1, settings_.iWindowMaxCnt,
+                                       tabSet_.size() + EngineWindow::OpenCount());
+}
+
 void TabHost::retire(CChildFrame* tab) {
     disconnect(tab, nullptr, this, nullptr);
     if (tab->view()) {
@@ -322,7 +328,10 @@ void TabHost::adoptNewWindow(NewWindowRequest& request) {
         case tab::NewWindowDecision::Refuse:
             return;
         case tab::NewWindowDecision::EngineWindow: {
-            auto* window = new EngineWindow;
+            if (limitReached())
+                return;
+            QPointer<TabHost> self(this);
+            auto* window = new EngineWindow([self] { return self && !self->limitReached(); });
             request.openIn(window->engine());
             window->show();
             return;

@@ -104,6 +104,7 @@ private:
     void showFirstTime(CChildFrame* tab, QMdiSubWindow* previous);
     void subWindowActivated(QMdiSubWindow* window);
     void adoptNewWindow(NewWindowRequest& request);
+    bool limitReached() const;
     void retire(CChildFrame* tab);
     void deleteRetired();
     static frame::TabId idOf(const CChildFrame* tab);

@@ -48,6 +48,33 @@ class HandOffSocketTest(FeruloTestCase):
         self.assertEqual(second.wait(30), 0)
         self.assertTrue(self.server.wait_loaded(path))
 
+    def answer_time(self, path, url):
+        """Seconds from connecting until the instance took the URL."""
+        with socket.socket(socket.AF_UNIX) as s:
+            started = time.monotonic()
+            s.connect(path)
+            s.settimeout(30)
+            self.assertEqual(s.recv(1), b"R")
+            body = url.encode() + b"\0"
+            s.sendall(struct.pack(">I", len(body)) + body)
+            self.assertEqual(s.recv(1), b"1")
+            return time.monotonic() - started
+
+    def test_hand_off_is_answered_at_once_while_a_long_list_opens(self):
+        p, path = self.start_instance()
+        many = self.start(*["about:blank#%d" % i for i in range(200)], XDG_RUNTIME_DIR=self.runtime)
+        self.assertEqual(many.wait(30), 0)
+        # The 200 tabs open in steps: between two of them the window answers.
+        times = []
+        for i in range(8):
+            times.append(self.answer_time(path, self.server.url("/late%d" % i)))
+            time.sleep(0.3)
+        self.assertLess(max(times), 0.5, times)
+        self.assertEqual(self.stop(p, timeout=60), 0)
+        urls = self.read_lines("WindowClose.dat")
+        self.assertEqual(len(urls), 1 + 200 + 8)
+        self.assertEqual(urls[-8:], [self.server.url("/late%d" % i) for i in range(8)])
+
     def test_idle_clients_are_dropped_and_do_not_stop_hand_offs(self):
         p, path = self.start_instance()
         idle = []

@@ -251,8 +251,7 @@ void CFeruloApp::onFileNew() {
 }
 
 void CFeruloApp::openUrls(const QStringList& urls) {
-    for (const QString& url : urls)
-        mainFrame_->tabHost()->OpenUrlInNewTab(url, frame::kOpenLink);
+    mainFrame_->tabHost()->OpenUrlsInSteps(urls, frame::kOpenLink);
 }
 
 void CFeruloApp::receiveHandOff(const QStringList& arguments) {
@@ -263,17 +262,17 @@ void CFeruloApp::receiveHandOff(const QStringList& arguments) {
     mainFrame_->show();
     mainFrame_->raise();
     mainFrame_->activateWindow();
-    for (const QString& arg : arguments) {
-        mainFrame_->tabHost()->OpenUrlInNewTab(
-            QString::fromStdString(app::HandOffText(arg.toStdString())), frame::kOpenLink);
-    }
+    QStringList urls;
+    for (const QString& arg : arguments)
+        urls.append(QString::fromStdString(app::HandOffText(arg.toStdString())));
+    openUrls(urls);
 }
 
 void CFeruloApp::writeAutosave() {
     if (!mainFrame_)
         return;
     std::vector<std::string> urls;
-    for (const QString& url : mainFrame_->tabHost()->tabUrls())
+    for (const QString& url : mainFrame_->tabHost()->sessionUrls())
         urls.push_back(url.toStdString());
     app::WriteUrlList(path(app::kExceptionFile), urls);
 }
@@ -287,7 +286,7 @@ void CFeruloApp::beginShutdown() {
     mainFrame_->hide();
     if (mainFrame_->tabHost()->activeTab()) {
         std::vector<std::string> urls;
-        for (const QString& url : mainFrame_->tabHost()->tabUrls())
+        for (const QString& url : mainFrame_->tabHost()->sessionUrls())
             urls.push_back(url.toStdString());
         app::WriteUrlList(path(app::kWindowCloseFile), urls);
     }

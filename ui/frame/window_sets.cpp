@@ -60,10 +60,10 @@ void WindowSets::restore(const char* fileName, const QString& question) {
     const std::string path = context_.window.profileFile(QString::fromUtf8(fileName)).toStdString();
     if (!app::IsRegularFile(path))
         return;
-    context_.window.setUpdatesEnabled(false);
+    QStringList urls;
     for (const std::string& url : app::ReadUrlList(path))
-        context_.tabs.OpenUrlInNewTab(QString::fromStdString(url), frame::kOpenLink);
-    context_.window.setUpdatesEnabled(true);
+        urls.append(QString::fromStdString(url));
+    context_.tabs.OpenUrlsInSteps(urls, frame::kOpenLink);
 }
 
 void WindowSets::addStartUpUrl() {

@@ -1,6 +1,7 @@
 #include "ui/tab/tab_host.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QPointer>
 #include <QTimer>
@@ -35,6 +36,9 @@ TabHost::TabHost(app::AppSettings& settings, const QString& profileDir, QMdiArea
     retireTimer_ = new QTimer(this);
     retireTimer_->setSingleShot(true);
     connect(retireTimer_, &QTimer::timeout, this, &TabHost::deleteRetired);
+    stepTimer_ = new QTimer(this);
+    stepTimer_->setSingleShot(true);
+    connect(stepTimer_, &QTimer::timeout, this, &TabHost::openPendingStep);
 }
 
 TabHost::~TabHost() {
@@ -94,6 +98,13 @@ QStringList TabHost::tabUrls() const {
     QStringList urls;
     for (CChildFrame* tab : tabs())
         urls.append(tab->view() ? QString::fromStdString(tab->view()->state().url) : QString());
+    return urls;
+}
+
+QStringList TabHost::sessionUrls() const {
+    QStringList urls = tabUrls();
+    for (const auto& [url, source] : pending_)
+        urls.append(url);
     return urls;
 }
 
@@ -175,6 +186,33 @@ CChildFrame* TabHost::OpenUrlInNewTab(const QString& url, int openSource) {
     if (tab)
         tab->view()->navigate(url);
     return tab;
+}
+
+void TabHost::OpenUrlsInSteps(const QStringList& urls, int openSource) {
+    for (const QString& url : urls)
+        pending_.emplace_back(url, openSource);
+    if (!stepTimer_->isActive())
+        openPendingStep();
+}
+
+void TabHost::openPendingStep() {
+    // A slice short enough that a click or a hand-off is answered between two of them.
+    constexpr qint64 kSliceMs = 20;
+    QElapsedTimer slice;
+    slice.start();
+    while (!pending_.empty()) {
+        if (limitReached()) {
+            pending_.clear();
+            return;
+        }
+        const auto [url, source] = pending_.front();
+        pending_.pop_front();
+        OpenUrlInNewTab(url, source);
+        if (slice.elapsed() >= kSliceMs)
+            break;
+    }
+    if (!pending_.empty())
+        stepTimer_->start(0);
 }
 
 CChildFrame* TabHost::makeTab(int openSource) {

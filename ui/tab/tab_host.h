@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,11 @@ public:
     // The one way a tab comes into being. Returns null when no tab was made.
     CChildFrame* OpenUrlInNewTab(const QString& url, int openSource);
 
+    // Opens the URLs in order, a few at each turn of the event loop so that the window keeps
+    // answering; the first open at once. The rest is dropped at the tab limit or at exit.
+    void OpenUrlsInSteps(const QStringList& urls, int openSource);
+    int pendingUrlCount() const { return static_cast<int>(pending_.size()); }
+
     QList<CChildFrame*> tabs() const;  // in tab order
     int count() const { return tabSet_.size(); }
     int indexOf(const CChildFrame* tab) const;  // -1 for a tab that is not (or no longer) ours
@@ -48,6 +54,8 @@ public:
     CChildFrame* activeTab() const;
     CFeruloView* activeView() const;
     QStringList tabUrls() const;
+    // The tabs' URLs and then those still waiting to open: what a session file keeps.
+    QStringList sessionUrls() const;
     QMdiArea* area() const { return area_; }
 
     void activate(CChildFrame* tab);
@@ -105,6 +113,7 @@ private:
     void subWindowActivated(QMdiSubWindow* window);
     void adoptNewWindow(NewWindowRequest& request);
     bool limitReached() const;
+    void openPendingStep();
     void retire(CChildFrame* tab);
     void deleteRetired();
     static frame::TabId idOf(const CChildFrame* tab);
@@ -119,6 +128,8 @@ private:
     QHash<frame::TabId, CChildFrame*> frames_;
     QList<QPointer<CChildFrame>> retired_;  // closed, waiting to be deleted
     QTimer* retireTimer_ = nullptr;
+    std::deque<std::pair<QString, int>> pending_;  // URLs to open, with their source
+    QTimer* stepTimer_ = nullptr;
     bool closing_ = false;
 };
 

@@ -37,6 +37,15 @@ class ProfileFilesTest(FeruloTestCase):
                 for name in pipes:
                     self.assertTrue(stat.S_ISFIFO(os.lstat(os.path.join(profile, name)).st_mode), name)
 
+    def test_toolbar_layout_that_cannot_be_read_is_kept(self):
+        damaged = b"\x00\x01 not a toolbar layout \xff\r\n"
+        with open(self.path("toolbar.dat"), "wb") as f:
+            f.write(damaged)
+        p = self.start_and_wait()
+        self.assertEqual(self.stop(p), 0)
+        with open(self.path("toolbar.dat"), "rb") as f:
+            self.assertEqual(f.read(), damaged)
+
     def test_history_locked_by_another_program_is_kept(self):
         db = sqlite3.connect(self.path("History.sqlite"), isolation_level=None)
         db.execute("CREATE TABLE visits (id INTEGER PRIMARY KEY, url TEXT NOT NULL, title TEXT NOT NULL,"

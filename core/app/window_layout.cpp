@@ -70,6 +70,8 @@ bool LoadWindowLayout(WindowLayout& layout, const std::string& iniPath) {
         return false;
     ProfileFile file;
     file.Load(iniPath);
+    layout.placementStored = GetNumber(file, "WinPos", "left").has_value() &&
+                             GetNumber(file, "WinPos", "right").has_value();
     for (const LayoutValue& v : LayoutValues(layout)) {
         std::optional<int64_t> number = GetNumber(file, v.section, v.key);
         if (!number)

@@ -76,6 +76,8 @@ struct WindowLayout {
     PaneLayout documentPane{796, 148, 287, 202, 200, 200, kDockBottom, 0, 0};
     PluginBarLayout pluginBar;
     std::string rebarText{kDefaultRebarText};  // section `Rebar`, band entries joined by "@"
+    // The file held the window's place (section `WinPos`); without it the desktop places it.
+    bool placementStored = false;
 
     bool operator==(const WindowLayout&) const = default;
 };

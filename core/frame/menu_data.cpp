@@ -53,8 +53,9 @@ std::vector<MenuItem> FontSizeItems() {
     return Cmds(IdRange(32774, 32778));
 }
 // The seven fixed intervals; the user interval is added or filled in when shown.
+// The fixed intervals and the user's own, which every auto-reload menu offers.
 std::vector<MenuItem> AutoReloadItems() {
-    return Cmds(IdRange(36264, 36270));
+    return Cmds(IdRange(36264, kUserReloadCommand));
 }
 std::vector<MenuItem> ProxyModeItems() {
     return Cmds({36057, 36058, 36059});
@@ -117,8 +118,7 @@ MenuResource TabMenuBar() {
         Cmd(1038),
         Cmd(1100),
         // Position 13; item 7 is the user interval, its text filled in by the refresh.
-        Sub("自動再読込(&L)\tF10", Concat(AutoReloadItems(), {Cmd(kUserReloadCommand)}),
-            "reloadtime_parent.bmp"),
+        Sub("自動再読込(&L)\tF10", AutoReloadItems(), "reloadtime_parent.bmp"),
         Cmd(36001),
         Sub("マルチメディア(&N)", MultimediaItems()),
         Sub("セキュリティ(&O)", SecurityItems()),

@@ -566,8 +566,8 @@ TEST(MenuData, TabContextMenuHoldsItsSubmenusAndPictures) {
     const MenuItem& reload = menu.items[kTabContextAutoReloadPosition];
     EXPECT_EQ(reload.text, "自動再読込(&H)");
     EXPECT_EQ(reload.picture, "reloadtime_parent.bmp");
-    ASSERT_EQ(reload.items.size(), 7u);
-    EXPECT_EQ(reload.items.back().commandId, 36270);
+    ASSERT_EQ(reload.items.size(), 8u);
+    EXPECT_EQ(reload.items.back().commandId, 36271);  // the user's own interval too
     const MenuItem& proxy = menu.items[kTabContextProxyPosition];
     EXPECT_EQ(proxy.text, "Proxy設定(&I)");
     EXPECT_EQ(proxy.items.size(), static_cast<size_t>(kProxyFixedItemCount));
@@ -601,7 +601,7 @@ TEST(MenuData, DropDownsHoldTheirCommands) {
         {kPageSearchMenu, {36290, 1068, 1057}},
         {kFavoritePopupMenu, {36039, 1081, 1082, 1083, 1084, 1085, 1086, 1087, 1088, 1089}},
         {kSettingsMenu, {32772, 32771, 36057, 36058, 36059}},
-        {kAutoReloadMenu, {36264, 36265, 36266, 36267, 36268, 36269, 36270}},
+        {kAutoReloadMenu, {36264, 36265, 36266, 36267, 36268, 36269, 36270, 36271}},
         {kBackMenu, {}},
         {kForwardMenu, {}},
     };

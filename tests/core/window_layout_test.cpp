@@ -29,6 +29,24 @@ TEST_F(WindowLayoutTest, MissingFileGivesTheStartLayout) {
     EXPECT_EQ(layout.documentPane, (PaneLayout{796, 148, 287, 202, 200, 200, 3, 0, 0}));
     EXPECT_EQ(layout.pluginBar, (PluginBarLayout{59423, 0, 0}));
     EXPECT_EQ(layout.rebarText, kDefaultRebarText);
+    EXPECT_FALSE(layout.placementStored);
+}
+
+TEST_F(WindowLayoutTest, PlacementCountsAsStoredOnlyWithItsKeys) {
+    const struct {
+        const char* text;
+        bool stored;
+    } cases[] = {
+        {"[Rebar]\r\nstrlen=0\r\n", false},
+        {"[WinPos]\r\nleft=5\r\n", false},
+        {"[WinPos]\r\nleft=5\r\ntop=6\r\nright=900\r\nbottom=700\r\n", true},
+    };
+    for (const auto& c : cases) {
+        WriteText(c.text);
+        WindowLayout layout;
+        ASSERT_TRUE(LoadWindowLayout(layout, path_));
+        EXPECT_EQ(layout.placementStored, c.stored) << c.text;
+    }
 }
 
 TEST_F(WindowLayoutTest, ReadsTheBandLayout) {
@@ -59,6 +77,7 @@ TEST_F(WindowLayoutTest, NewFileHoldsEveryKeyInOrder) {
 
     WindowLayout loaded;
     EXPECT_TRUE(LoadWindowLayout(loaded, path_));
+    layout.placementStored = true;
     EXPECT_EQ(loaded, layout);
 }
 
@@ -75,6 +94,7 @@ TEST_F(WindowLayoutTest, MissingKeysKeepTheStartLayoutAndNumbersKeepTheirWidth) 
     expected.winPos.right = 0;
     expected.favoritePane.sizeFloatX = -30;
     expected.pluginBar.sizeFloatY = 1;
+    expected.placementStored = true;  // damaged numbers, but keys the user's file holds
     EXPECT_EQ(layout, expected);
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QCursor>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "core/app/app_settings.h"
 #include "core/app/profile_file.h"
@@ -95,6 +97,59 @@ private slots:
         QVERIFY(waitForUrls({url("/one"), url("/two"), url("/three")}));
         QCOMPARE(frame_->tabHost()->tabs(), (QList<CChildFrame*>{first, second, third}));
         QCOMPARE(second->openSource, 0);
+    }
+
+    void windowTitleNamesTheActivePageOnce() {
+        QCOMPARE(frame_->windowTitle(), QStringLiteral("Ferulo"));
+        frame_->tabHost()->OpenUrlInNewTab(url("/one"), 0);
+        QTRY_COMPARE(frame_->windowTitle(), QStringLiteral("Ferulo - [/one]"));
+        frame_->tabHost()->OpenUrlInNewTab(url("/two"), 5);
+        QTRY_COMPARE(frame_->windowTitle(), QStringLiteral("Ferulo - [/two]"));
+    }
+
+    void toolbarOffersWhatActsOnAllTabsOnlyWithTabs() {
+        const int allTabs[] = {
+            ferulo::ui::cmd::kCloseAll,         ferulo::ui::cmd::kStopAll,
+            ferulo::ui::cmd::kReloadAll,        ferulo::ui::cmd::kCascade,
+            ferulo::ui::cmd::kTileHorizontally, ferulo::ui::cmd::kTileVertically};
+        for (int id : allTabs)
+            QVERIFY2(!command(id)->isEnabled(), qPrintable(QString::number(id)));
+        frame_->tabHost()->OpenUrlInNewTab(url("/one"), 0);
+        for (int id : allTabs)
+            QVERIFY2(command(id)->isEnabled(), qPrintable(QString::number(id)));
+        frame_->tabHost()->closeAllTabs();
+        QTRY_VERIFY(!command(ferulo::ui::cmd::kCloseAll)->isEnabled());
+    }
+
+    void userReloadIntervalShowsItsLengthInEveryReloadMenu() {
+        const QString text = QStringLiteral("%1分 ユーザー設定(&H)").arg(settings_.iReload);
+        QCOMPARE(command(ferulo::ui::cmd::kReloadUser)->text(), text);
+        QStringList menus;  // every menu that offers the user's interval
+        for (QMenu* menu : frame_->findChildren<QMenu*>()) {
+            for (QAction* item : menu->actions()) {
+                if (item == command(ferulo::ui::cmd::kReloadUser))
+                    menus.append(menu->title());
+            }
+        }
+        QVERIFY2(menus.contains(QStringLiteral("自動再読込")), qPrintable(menus.join(',')));
+    }
+
+    void dropDownButtonLosesItsRaisedLookWhenItsMenuCloses() {
+        frame_->tabHost()->OpenUrlInNewTab(url("/one"), 0);
+        QToolButton* button = nullptr;
+        for (QToolButton* b : frame_->findChildren<QToolButton*>()) {
+            if (b->menu() && b->menu()->title() == QStringLiteral("自動再読込"))
+                button = b;
+        }
+        QVERIFY(button);
+        QCursor::setPos(frame_->mapToGlobal(QPoint(frame_->width() / 2, frame_->height() - 5)));
+        button->setAttribute(Qt::WA_UnderMouse, true);  // it was hovered to open the menu
+        QTimer::singleShot(200, button->menu(), [menu = button->menu()] {
+            menu->actions().first()->trigger();  // "no auto reload"
+            menu->hide();
+        });
+        button->showMenu();
+        QTRY_VERIFY(!button->testAttribute(Qt::WA_UnderMouse));
     }
 
     void addressFieldNavigatesTheActiveTabOrOpensOne() {

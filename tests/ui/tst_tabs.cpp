@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QMdiArea>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -235,6 +236,25 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(dialogClosed, 15000);
         QVERIFY(aliveWhileTheDialogRan);
         QTRY_VERIFY(tab.isNull());
+    }
+
+    void cascadedWindowsStayInsideTheAreaAtAUsableSize() {
+        const QList<CChildFrame*> list = openBlank(12);
+        CChildFrame* active = frame_->tabHost()->activeTab();
+        command(cmd::kCascade)->trigger();
+        auto* mdi = frame_->findChild<QMdiArea*>();
+        const QRect area = mdi->viewport()->rect();
+        for (CChildFrame* tab : list) {
+            QVERIFY(!tab->isMaximized());
+            QVERIFY2(area.contains(tab->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                    .arg(tab->x())
+                                                                    .arg(tab->y())
+                                                                    .arg(tab->width())
+                                                                    .arg(tab->height())));
+            QVERIFY(tab->height() >= std::min(200, area.height()));
+        }
+        QVERIFY(!mdi->horizontalScrollBar()->isVisible());
+        QCOMPARE(frame_->tabHost()->activeTab(), active);
     }
 
     void manyTabsOpenedAndClosedLeaveNothingBehind() {

@@ -15,7 +15,6 @@
 #include "ui/frame/tab_strip_binding.h"
 #include "ui/frame/toolbar_band.h"
 #include "ui/frame/window_sets.h"
-#include "ui/frame/window_title.h"
 #include "ui/panes/closed_document_history.h"
 #include "ui/panes/document_pane.h"
 #include "ui/settings/popup_blocker.h"
@@ -55,7 +54,6 @@ CMainFrame* MakeMainWindow(app::AppSettings& settings, const QString& profileDir
     new BarSwitches(context);
     new TabStripBinding(context);
     new StatusTexts(context);
-    new WindowTitle(context);
 
     new PageCommands(context);
     new TabCommands(context);

@@ -1,8 +1,10 @@
 #include "ui/frame/command_host.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
@@ -318,6 +320,15 @@ void CommandHost::fillToolBar(QToolBar* bar, const std::vector<int>& layout) {
         }
         toolButton->setMenu(dropDown);
         toolButton->setPopupMode(QToolButton::MenuButtonPopup);
+        // The pointer left while the menu was open: the button would keep its raised look
+        // until hovered again.
+        connect(dropDown, &QMenu::aboutToHide, toolButton, [toolButton] {
+            QTimer::singleShot(0, toolButton, [toolButton] {
+                const QPoint pointer = toolButton->mapFromGlobal(QCursor::pos());
+                toolButton->setAttribute(Qt::WA_UnderMouse, toolButton->rect().contains(pointer));
+                toolButton->update();
+            });
+        });
     }
 }
 

@@ -127,6 +127,17 @@ void CMainFrame::storePane(const QDockWidget* pane, app::PaneLayout& layout) con
 }
 
 void CMainFrame::showWithStoredPlacement() {
+    if (!storedLayout_.placementStored) {
+        // A first start: a good part of the screen, centred, its title bar on the screen; the
+        // window manager may still place it its own way.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize size(std::min(1280, screen.width() * 4 / 5),
+                         std::min(960, screen.height() * 17 / 20));
+        resize(size);
+        move(screen.center() - QPoint(size.width() / 2, size.height() / 2));
+        show();
+        return;
+    }
     const app::WinPos& pos = storedLayout_.winPos;
     QRect desktop;
     for (const QScreen* screen : QGuiApplication::screens())

@@ -7,10 +7,12 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStyle>
 
 #include "core/app/app_settings.h"
 #include "core/app/startup.h"
 #include "core/frame/tab_activation.h"
+#include "core/frame/window_arrangement.h"
 #include "core/tab/tab_rules.h"
 #include "ui/frame/clipboard_url.h"
 #include "ui/frame/command_host.h"
@@ -28,6 +30,14 @@ namespace {
 constexpr int kActiveTabCommands[] = {cmd::kCloseTab,   cmd::kCloseOthers,    cmd::kCloseLeft,
                                       cmd::kCloseRight, cmd::kPreviousWindow, cmd::kNextWindow,
                                       cmd::kGoTo,       cmd::kCopyUrl,        cmd::kCopyTitle};
+
+// Cascaded windows never get smaller than this.
+constexpr int kMinimumWidth = 320;
+constexpr int kMinimumHeight = 200;
+
+// Enabled while there is any tab.
+constexpr int kAllTabsCommands[] = {cmd::kCloseAll, cmd::kStopAll,          cmd::kReloadAll,
+                                    cmd::kCascade,  cmd::kTileHorizontally, cmd::kTileVertically};
 
 QList<QKeySequence> Keys(std::initializer_list<const char*> texts) {
     QList<QKeySequence> keys;
@@ -72,12 +82,11 @@ TabCommands::TabCommands(const FeatureContext& context)
                  Keys({"Ctrl+Tab", "Ctrl+F6", "Ctrl+PgDown"}),
                  onActive([&tabs](CChildFrame* tab) { tabs.activate(tabs.neighbour(tab, 1)); }));
 
-    commands.add(cmd::kCascade, QStringLiteral("重ねて表示(&A)"),
-                 [&tabs] { tabs.area()->cascadeSubWindows(); });
+    commands.add(cmd::kCascade, QStringLiteral("重ねて表示(&A)"), [this] { arrange(true, false); });
     commands.add(cmd::kTileHorizontally, QStringLiteral("上下に並べて表示(&B)"),
-                 [this] { arrangeTiles(Qt::Vertical); });
+                 [this] { arrange(false, false); });
     commands.add(cmd::kTileVertically, QStringLiteral("左右に並べて表示(&C)"),
-                 [this] { arrangeTiles(Qt::Horizontal); });
+                 [this] { arrange(false, true); });
 
     commands.add(cmd::kNewBlank, QStringLiteral("空白(&C)"), Keys({"Ctrl+Shift+B"}),
                  [this] { openNewPage(cmd::kNewBlank); });
@@ -111,6 +120,7 @@ TabCommands::TabCommands(const FeatureContext& context)
                  onActive([](CChildFrame* tab) { CopyText(tab->view()->state().title); }));
 
     connect(&tabs, &TabHost::activeTabUpdated, this, &TabCommands::updateStates);
+    connect(&tabs, &TabHost::tabCountChanged, this, &TabCommands::updateStates);
     updateStates();
 }
 
@@ -118,6 +128,9 @@ void TabCommands::updateStates() {
     const bool hasTab = context_.tabs.activeView() != nullptr;
     for (int id : kActiveTabCommands)
         context_.commands.action(id)->setEnabled(hasTab);
+    const bool anyTab = context_.tabs.count() > 0;
+    for (int id : kAllTabsCommands)
+        context_.commands.action(id)->setEnabled(anyTab);
 }
 
 void TabCommands::openNewPage(int command) {
@@ -165,22 +178,31 @@ void TabCommands::goTo() {
         view->navigate(text);
 }
 
-void TabCommands::arrangeTiles(Qt::Orientation orientation) {
+void TabCommands::arrange(bool cascade, bool sideBySide) {
     const QList<CChildFrame*> list = context_.tabs.tabs();
     if (list.isEmpty())
         return;
     const QRect area = context_.tabs.area()->viewport()->rect();
     const int n = static_cast<int>(list.size());
+    CChildFrame* active = context_.tabs.activeTab();  // showing windows normally activates them
+    // One title bar further for each cascaded window, so that every title stays in view.
+    const int step =
+        list.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, list.first());
+    const std::vector<frame::Rect> rects =
+        cascade ? frame::CascadeRects(n, area.width(), area.height(), step, kMinimumWidth,
+                                      kMinimumHeight)
+                : frame::TileRects(n, area.width(), area.height(), sideBySide);
     for (int i = 0; i < n; ++i) {
         CChildFrame* tab = list[i];
         tab->showNormal();
-        if (orientation == Qt::Vertical) {
-            const int h = area.height() / n;
-            tab->setGeometry(0, i * h, area.width(), h);
-        } else {
-            const int w = area.width() / n;
-            tab->setGeometry(i * w, 0, w, area.height());
-        }
+        const frame::Rect& r = rects[i];
+        tab->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        if (cascade)
+            tab->raise();
+    }
+    if (active) {
+        context_.tabs.activate(active);
+        active->raise();
     }
 }
 

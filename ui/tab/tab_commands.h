@@ -17,7 +17,8 @@ private:
     void openNewPage(int command);
     void closeAll();
     void goTo();
-    void arrangeTiles(Qt::Orientation orientation);
+    // Cascaded, or tiled side by side or one above the other.
+    void arrange(bool cascade, bool sideBySide);
     void updateStates();
 
     const FeatureContext context_;

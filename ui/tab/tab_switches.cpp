@@ -4,6 +4,7 @@
 #include <QActionGroup>
 
 #include "core/app/app_settings.h"
+#include "core/frame/command_table.h"
 #include "core/tab/tab_rules.h"
 #include "ui/frame/command_host.h"
 #include "ui/frame/command_ids.h"
@@ -44,10 +45,12 @@ TabSwitches::TabSwitches(const FeatureContext& context)
         ->setCheckable(true);
     auto* reloadGroup = new QActionGroup(this);
     for (int id = cmd::kReloadNone; id <= cmd::kReloadUser; ++id) {
-        QString text = QString::fromUtf8(kReloadTexts[id - cmd::kReloadNone]);
+        QAction* action = commands.add(id, QString::fromUtf8(kReloadTexts[id - cmd::kReloadNone]),
+                                       [this, id] { setAutoReloadChoice(id); });
+        // The user's interval is shown with its length, wherever the item appears.
         if (id == cmd::kReloadUser)
-            text = text.arg(context.settings.iReload);
-        QAction* action = commands.add(id, text, [this, id] { setAutoReloadChoice(id); });
+            action->setText(
+                QString::fromStdString(frame::UserReloadItemText(context.settings.iReload)));
         action->setCheckable(true);
         reloadGroup->addAction(action);
     }

@@ -5,12 +5,15 @@
 #include <QCompleter>
 #include <QCursor>
 #include <QFile>
+#include <QHostAddress>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -150,6 +153,27 @@ private slots:
         });
         button->showMenu();
         QTRY_VERIFY(!button->testAttribute(Qt::WA_UnderMouse));
+    }
+
+    void statusBarShowsHowFarThePageHasLoaded() {
+        // A picture from a server that never answers keeps the page loading.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        server_.route("/slow",
+                      QStringLiteral("<html><body>slow<img src='http://127.0.0.1:%1/p.png'>"
+                                     "</body></html>")
+                          .arg(silent.serverPort())
+                          .toUtf8());
+        CChildFrame* tab = frame_->tabHost()->OpenUrlInNewTab(url("/slow"), 0);
+        auto* progress = frame_->statusBar()->findChild<QProgressBar*>();
+        QVERIFY(progress);
+        QTRY_VERIFY(silent.hasPendingConnections() || silent.waitForNewConnection(100));
+        QVERIFY(progress->isVisible());
+        QCOMPARE(frame_->statusBar()->currentMessage(),
+                 QStringLiteral("ページを読み込んでいます..."));
+        tab->view()->engine()->Stop();
+        QTRY_VERIFY(!progress->isVisible());
+        QCOMPARE(frame_->statusBar()->currentMessage(), QStringLiteral("ページが表示されました"));
     }
 
     void addressFieldNavigatesTheActiveTabOrOpensOne() {

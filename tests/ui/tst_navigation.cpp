@@ -236,6 +236,41 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("t"));
     }
 
+    void pageMenuIsJapaneseAndOpensLinksAsTabs() {
+        server_.route("/menu", linkPage("/target"));
+        CChildFrame* tab = openAndWait(url("/menu"));
+        QVERIFY(tab);
+        QWidget* target = tab->view()->engine()->widget()->focusProxy();
+        QTest::mouseMove(target, QPoint(60, 40));
+        QTest::mouseClick(target, Qt::RightButton, {}, QPoint(60, 40));
+        QMenu* menu = nullptr;
+        QTRY_VERIFY([&] {
+            for (QMenu* m : tab->findChildren<QMenu*>()) {
+                if (m->isVisible())
+                    menu = m;
+            }
+            return menu != nullptr;
+        }());
+        QStringList texts;
+        for (QAction* a : menu->actions()) {
+            if (!a->isSeparator())
+                texts.append(a->text());
+        }
+        QCOMPARE(texts, (QStringList{QStringLiteral("リンクを新しいタブで開く(&T)"),
+                                     QStringLiteral("リンクのアドレスをコピー(&C)"),
+                                     QStringLiteral("名前を付けてリンク先を保存(&K)...")}));
+        menu->actions().first()->trigger();
+        menu->hide();
+        QTRY_COMPARE(frame_->tabHost()->tabUrls(), (QStringList{url("/menu"), url("/target")}));
+        // The engine speaks Japanese to sites too.
+        QByteArray language;
+        for (const ferulo::test::HttpRequest& request : server_.requests()) {
+            if (request.path == "/target")
+                language = request.headers.value("accept-language");
+        }
+        QCOMPARE(language, QByteArray("ja,en;q=0.8"));
+    }
+
     void tabKeepsTheDocumentDetailsItIsAskedFor() {
         settings_.wDocListViewState = 0x01 | 0x04 | 0x08 | 0x10 | 0x20 | 0x40;
         server_.route("/cookie",

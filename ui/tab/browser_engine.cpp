@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrintDialog>
@@ -24,6 +25,7 @@
 #include "ui/app/nested_wait.h"
 #include "ui/settings/internet_options_dialog.h"
 #include "ui/tab/browser_engine_profile.h"
+#include "ui/tab/page_context_menu.h"
 
 namespace ferulo::ui {
 
@@ -85,7 +87,7 @@ private:
 };
 
 // The view shows the program's own menu for selected text, no menu while the left button is held
-// (a rocker gesture), and the engine's own menu otherwise.
+// (a rocker gesture), and the page's menu otherwise.
 class EngineView : public QWebEngineView {
 public:
     EngineView(BrowserEngine* engine, QWidget* parent) : QWebEngineView(parent), engine_(engine) {}
@@ -100,7 +102,14 @@ protected:
         }
         if (QGuiApplication::mouseButtons() & Qt::LeftButton)
             return;
-        QWebEngineView::contextMenuEvent(event);
+        // The engine's own menu speaks English: the program offers its own.
+        QMenu* menu = MakePageContextMenu(this, [engine = engine_](const QUrl& url) {
+            emit engine->openInNewTabRequested(url.toString());
+        });
+        if (!menu)
+            return;
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
     }
 
 private:
@@ -139,7 +148,12 @@ BrowserEngine::BrowserEngine(QWidget* parent) : QObject(parent) {
 
     connect(page_, &QWebEnginePage::loadStarted, this, [this] {
         busy_ = true;
+        progress_ = 0;
         emit busyChanged(true);
+    });
+    connect(page_, &QWebEnginePage::loadProgress, this, [this](int percent) {
+        progress_ = percent;
+        emit progressChange(percent);
     });
     connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         busy_ = false;

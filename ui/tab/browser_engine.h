@@ -77,6 +77,7 @@ public:
     QString LocationURL() const;
     QString Title() const;
     bool Busy() const;
+    int Progress() const { return progress_; }  // of the load under way, in percent
     int ReadyState() const;
 
     int ZoomLevel() const;
@@ -110,12 +111,15 @@ public:
 
 signals:
     void newWindowRequested(ferulo::ui::NewWindowRequest& request);
+    // "Open in a new tab" from the page's menu.
+    void openInNewTabRequested(const QString& url);
     void navigateComplete(const QString& url);
     void documentComplete(const QString& url, bool ok);
     void titleChange(const QString& title);
     void statusTextChange(const QString& text);
     void commandStateChange(int command, bool enabled);
     void busyChanged(bool busy);
+    void progressChange(int percent);
     void windowClosing();
     // A right click on selected text; the program shows its own menu for it.
     void selectionMenuRequested(const QString& selectedText, const QPoint& globalPos);
@@ -129,6 +133,7 @@ private:
     EngineView* view_ = nullptr;
     EnginePage* page_ = nullptr;
     bool busy_ = false;
+    int progress_ = 100;
     bool canGoBack_ = false;
     bool canGoForward_ = false;
 };

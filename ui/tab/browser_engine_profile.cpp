@@ -66,6 +66,8 @@ void EngineProfile::PrepareProcess(bool softwareRendering) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // The engine's own diagnostics would reach the terminal.
     AddEngineFlag("--log-level=3");
+    // The engine's own texts (error pages, the source view) in the program's language.
+    AddEngineFlag("--lang=ja");
     if (softwareRendering)
         UseSoftwareRendering();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -79,6 +81,7 @@ void EngineProfile::Init(const QString& storageDir) {
     g_profile->setPersistentStoragePath(QDir(storageDir).filePath(QStringLiteral("storage")));
     g_profile->setCachePath(QDir(storageDir).filePath(QStringLiteral("cache")));
     g_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+    g_profile->setHttpAcceptLanguage(QStringLiteral("ja,en;q=0.8"));
     g_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     g_profile->installUrlSchemeHandler(kFavoriteScheme, new RefusingSchemeHandler(g_profile));
     QObject::connect(g_profile, &QWebEngineProfile::downloadRequested, g_profile, &HandleDownload);

@@ -8,6 +8,7 @@
 
 #include "core/app/app_settings.h"
 #include "core/app/startup.h"
+#include "core/frame/tab_activation.h"
 #include "core/panes/document_rows.h"
 #include "core/panes/favorite_folder.h"
 #include "core/tab/navigation_policy.h"
@@ -19,7 +20,7 @@ namespace ferulo::ui {
 
 CFeruloView::CFeruloView(const TabEnvironment& environment, const CFeruloView* opener,
                          QWidget* parent)
-    : QWidget(parent), engine_(new BrowserEngine(this)), environment_(environment) {
+    : QWidget(parent), environment_(environment), engine_(new BrowserEngine(this)) {
     const app::AppSettings& settings = environment.settings;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -65,6 +66,8 @@ CFeruloView::CFeruloView(const TabEnvironment& environment, const CFeruloView* o
     };
     connect(engine_, &BrowserEngine::newWindowRequested, this, &CFeruloView::newWindowRequested);
     connect(engine_, &BrowserEngine::windowClosing, this, &CFeruloView::closeRequested);
+    connect(engine_, &BrowserEngine::openInNewTabRequested, this,
+            [this](const QString& url) { emit openInNewTabRequested(url, frame::kOpenLink); });
 }
 
 // Deleting the engine stops its page; calling it here would first create a page that never loaded.

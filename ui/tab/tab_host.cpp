@@ -271,6 +271,8 @@ void TabHost::attach(CChildFrame* tab) {
         emit tabLoadingFinished(tab);
         emit activeTabUpdated();
     });
+    connect(view->engine(), &BrowserEngine::progressChange, this,
+            [this, tab](int percent) { emit tabLoadProgress(tab, percent); });
     connect(view, &CFeruloView::pageLoaded, this, &TabHost::pageLoaded);
     connect(view, &CFeruloView::newWindowRequested, this, &TabHost::adoptNewWindow);
     connect(view->engine(), &BrowserEngine::commandStateChange, this, [this, tab] {

@@ -90,6 +90,7 @@ signals:
     void tabActivated(ferulo::ui::CChildFrame* tab);
     void tabLoadingStarted(ferulo::ui::CChildFrame* tab);
     void tabLoadingFinished(ferulo::ui::CChildFrame* tab);
+    void tabLoadProgress(ferulo::ui::CChildFrame* tab, int percent);
     // Title, URL or a switch of the tab changed.
     void tabStateChanged(ferulo::ui::CChildFrame* tab);
     // The tab left the order from `index`; its frame and view still exist.

@@ -33,9 +33,26 @@ QImage Render(QMenu& menu) {
     return menu.grab().toImage();
 }
 
+// Rows and columns this far in are past any frame.
+constexpr int kOffFrame = 3;
+
 bool IsBandBlue(const QColor& colour) {
     return colour.blue() > 90 && colour.blue() > colour.red() + 60 &&
            colour.blue() > colour.green() + 30;
+}
+
+// The box around the title's white letters, looked for in the band away from the menu's frame.
+QRect TitleBox(const QImage& image, int band) {
+    QRect box;
+    for (int y = kOffFrame; y < image.height() - kOffFrame; ++y) {
+        for (int x = kOffFrame; x < band; ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (colour.red() > 160 && colour.green() > 160 && colour.blue() > 160) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
 }
 
 // A column inside any band, beside the title written down its middle.
@@ -93,6 +110,44 @@ private slots:
             QCOMPARE(BlueRowsAt(image, kInBand), 0);
         }
         QCOMPARE(BlueRowsAt(Render(*sample.sub), kInBand), 0);
+    }
+
+    // However few its items, a menu with the band shows the whole title, its letters no smaller
+    // than the menu's own: the menu grows as tall as the title needs.
+    void bandTitleIsWholeAndLegibleInShortMenus_data() {
+        QTest::addColumn<int>("look");
+        QTest::addColumn<int>("items");
+        QTest::newRow("XP flat, one item") << 2 << 1;
+        QTest::newRow("XP 3-D, one item") << 3 << 1;
+        QTest::newRow("XP flat, two items") << 2 << 2;
+        QTest::newRow("XP 3-D, two items") << 3 << 2;
+        QTest::newRow("XP flat, ten items") << 2 << 10;
+    }
+    void bandTitleIsWholeAndLegibleInShortMenus() {
+        QFETCH(int, look);
+        QFETCH(int, items);
+        QMenu menu;
+        for (int i = 0; i < items; ++i) {
+            if (i == 1) {
+                menu.addSeparator();
+            }
+            menu.addAction(QStringLiteral("バージョン情報(&A)..."));
+        }
+        ApplyMenuLook(&menu, look, ferulo::ui::kMainMenuTitleBand);
+        const QImage image = Render(menu);
+        const QRect title = TitleBox(image, ferulo::ui::kMainMenuTitleBand);
+
+        QFont bold = menu.font();
+        bold.setBold(true);
+        const QFontMetrics menuText(bold);
+        QVERIFY2(!title.isEmpty(), "no title");
+        // Written upwards: its length runs down the menu, its letters' height across the band.
+        QVERIFY2(title.height() >= menuText.horizontalAdvance(QStringLiteral("Ferulo")),
+                 qPrintable(QStringLiteral("title %1 px long").arg(title.height())));
+        QVERIFY2(title.width() >= menuText.capHeight(),
+                 qPrintable(QStringLiteral("letters %1 px high").arg(title.width())));
+        // Not cut at the band's top end.
+        QVERIFY2(title.top() > kOffFrame + 1, qPrintable(QString::number(title.top())));
     }
 
     void menusOfOneLookShareTheirStyle() {

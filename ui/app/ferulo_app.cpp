@@ -14,6 +14,7 @@
 #include "core/app/session_files.h"
 #include "core/app/startup.h"
 #include "core/frame/tab_activation.h"
+#include "ui/app/application_icon.h"
 #include "ui/app/command_line.h"
 #include "ui/app/exit_signals.h"
 #include "ui/app/main_window_root.h"
@@ -131,6 +132,7 @@ int CFeruloApp::run(int& argc, char** argv) {
     EngineProfile::PrepareProcess(PreferSoftwareRendering());
     QApplication application(argc, argv);
     QApplication::setApplicationName(kTitle);
+    QApplication::setWindowIcon(ApplicationIcon());  // every window and dialog from here on
     QApplication::setQuitOnLastWindowClosed(false);
     QTranslator qtTranslation;
     if (qtTranslation.load(QStringLiteral("qt_ja"),

@@ -12,6 +12,7 @@
 #include "core/app/app_settings.h"
 #include "core/frame/band_layout.h"
 #include "core/frame/window_placement.h"
+#include "ui/app/application_icon.h"
 #include "ui/frame/band_bar.h"
 #include "ui/frame/command_host.h"
 #include "ui/frame/command_ids.h"
@@ -28,6 +29,7 @@ CMainFrame::CMainFrame(app::AppSettings& settings, const QString& profileDir, QW
     : QMainWindow(parent), settings_(settings), profileDir_(profileDir), mdi_(new QMdiArea) {
     app::LoadWindowLayout(storedLayout_, profileFile(QStringLiteral("Ferulo.ini")).toStdString());
     setWindowTitle(QStringLiteral("Ferulo"));
+    setWindowIcon(ApplicationIcon());
     setObjectName(QStringLiteral("Ferulo"));
 
     mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);

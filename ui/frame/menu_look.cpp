@@ -23,6 +23,36 @@ constexpr int kArrowArea = 20;    // right of the shortcut: the sub-menu arrow
 constexpr int kXpSeparatorHeight = 7;
 constexpr int kXpMinItemHeight = 22;
 constexpr int kBandTextPadding = 6;
+constexpr int kBandTitleLargest = 40;  // pixels; long menus show the title this large
+
+QString BandTitle() {
+    return QStringLiteral("Ferulo");
+}
+
+QFont BandTitleFont(const QWidget* menu, int pixels) {
+    QFont font = menu->font();
+    font.setBold(true);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// The title fills the band's width in long menus and shrinks in shorter ones, but never below
+// the menu's own text: smaller letters stop reading as a title. A menu too short even for that
+// grows instead (see MenuLookStyle::sizeFromContents), so the title always shows whole.
+int LargestTitlePixels(int band) {
+    return qMin(kBandTitleLargest, band * 6 / 10);
+}
+int SmallestTitlePixels(const QWidget* menu, int band) {
+    return qMin(LargestTitlePixels(band), qMax(QFontInfo(menu->font()).pixelSize(), band * 3 / 10));
+}
+
+// The length along the band that the title needs at its smallest, padding included.
+int BandTitleNeeds(const QWidget* menu, int band) {
+    const QFont font = BandTitleFont(menu, SmallestTitlePixels(menu, band));
+    return QFontMetrics(font).horizontalAdvance(BandTitle()) + 2 * kBandTextPadding;
+}
+
+int TitleBandOf(const QWidget* menu);
 
 QColor Blend(const QColor& from, const QColor& to, qreal amount) {
     return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * amount,
@@ -104,7 +134,14 @@ public:
         if (type == CT_MenuItem && item != nullptr && IsXp(look_) && IsXpDrawnItem(*item)) {
             return XpItemSize(*item, widget);
         }
-        return QProxyStyle::sizeFromContents(type, option, size, widget);
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_Menu && widget != nullptr) {
+            if (const int band = TitleBandOf(widget); band > 0) {
+                const int frame = proxy()->pixelMetric(PM_MenuPanelWidth, option, widget);
+                result.setHeight(qMax(result.height(), BandTitleNeeds(widget, band) + 2 * frame));
+            }
+        }
+        return result;
     }
 
 private:
@@ -386,15 +423,16 @@ private:
         gradient.setColorAt(1, QColor(0x5a, 0x8c, 0xd8));
         painter.fillRect(band, gradient);
 
-        const QString title = QStringLiteral("Ferulo");
         const int length = band.height() - 2 * kBandTextPadding;
-        QFont font = menu_->font();
-        font.setBold(true);
-        int pixels = qMin(40, band_ * 6 / 10);
-        font.setPixelSize(qMax(8, pixels));
-        while (pixels > 8 && QFontMetrics(font).horizontalAdvance(title) > length) {
-            font.setPixelSize(--pixels);
+        const int smallest = SmallestTitlePixels(menu_, band_);
+        int pixels = LargestTitlePixels(band_);
+        QFont font = BandTitleFont(menu_, pixels);
+        while (pixels > smallest && QFontMetrics(font).horizontalAdvance(BandTitle()) > length) {
+            font = BandTitleFont(menu_, --pixels);
         }
+        // Only a menu held shorter than it asked for could still cut the title: end it cleanly.
+        const QString title =
+            QFontMetrics(font).elidedText(BandTitle(), Qt::ElideRight, qMax(0, length));
         painter.setFont(font);
         painter.setPen(Qt::white);
         painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -418,6 +456,12 @@ MenuLookFilter* FindFilter(const QMenu* menu) {
         }
     }
     return nullptr;
+}
+
+int TitleBandOf(const QWidget* menu) {
+    const auto* asMenu = qobject_cast<const QMenu*>(menu);
+    const MenuLookFilter* filter = asMenu != nullptr ? FindFilter(asMenu) : nullptr;
+    return filter != nullptr ? filter->band() : 0;
 }
 
 void ApplyLook(QMenu* menu, int look, int band) {

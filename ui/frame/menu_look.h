@@ -20,8 +20,9 @@ inline constexpr int kContextMenuTitleBand = 20;
 
 // Applies the look to a menu and, recursively, to its sub-menus, including those added later.
 // `titleBandWidth` (0 for none) draws the title band on this menu only, never on its sub-menus,
-// and only in the XP looks. Applying again replaces the earlier look. Unknown looks fall back
-// to the standard flat one.
+// and only in the XP looks; such a menu is at least as tall as the title needs, however few its
+// items. Applying again replaces the earlier look. Unknown looks fall back to the standard flat
+// one.
 void ApplyMenuLook(QMenu* menu, int menuStyle, int titleBandWidth);
 
 }  // namespace ferulo::ui

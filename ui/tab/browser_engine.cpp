@@ -173,6 +173,7 @@ BrowserEngine::BrowserEngine(QWidget* parent) : QObject(parent) {
                 NewWindowRequest wrapped(request);
                 emit newWindowRequested(wrapped);
             });
+    connect(page_, &QWebEnginePage::iconChanged, this, &BrowserEngine::iconChanged);
 }
 
 BrowserEngine::~BrowserEngine() {

@@ -2,6 +2,7 @@
 // browser_engine_profile.h, so the rest of the program sees plain Qt types only.
 #pragma once
 
+#include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -123,6 +124,8 @@ signals:
     void windowClosing();
     // A right click on selected text; the program shows its own menu for it.
     void selectionMenuRequested(const QString& selectedText, const QPoint& globalPos);
+    // The page's favicon; a null icon when the page has none.
+    void iconChanged(const QIcon& icon);
 
 private:
     friend class EnginePage;

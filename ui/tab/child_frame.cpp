@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 
 #include "ui/frame/command_ids.h"
+#include "ui/tab/browser_engine.h"
 
 namespace ferulo::ui {
 
@@ -16,6 +17,10 @@ CChildFrame::CChildFrame(const TabEnvironment& environment, const CFeruloView* o
         const auto& state = view->state();
         const std::string& text = state.title.empty() ? state.url : state.title;
         setWindowTitle(QString::fromStdString(text));
+    });
+    // Without a favicon the tab shows what it inherits from the main window: the program's icon.
+    connect(view_->engine(), &BrowserEngine::iconChanged, this, [this](const QIcon& icon) {
+        setWindowIcon(icon.isNull() && parentWidget() ? parentWidget()->windowIcon() : icon);
     });
     // A page closing itself goes the way of every other close.
     connect(view_, &CFeruloView::closeRequested, this, &QMdiSubWindow::close, Qt::QueuedConnection);

@@ -219,6 +219,10 @@ QString BrowserEngine::LocationURL() const {
 QString BrowserEngine::Title() const {
     return page_->title();
 }
+QString BrowserEngine::RequestedURL() const {
+    return page_->requestedUrl().toString();
+}
+
 bool BrowserEngine::Busy() const {
     return busy_;
 }

@@ -78,6 +78,8 @@ public:
     QString LocationURL() const;
     QString Title() const;
     bool Busy() const;
+    // What the last load asked for, before the page has an address of its own.
+    QString RequestedURL() const;
     int Progress() const { return progress_; }  // of the load under way, in percent
     int ReadyState() const;
 

@@ -102,7 +102,17 @@ QStringList TabHost::tabUrls() const {
 }
 
 QStringList TabHost::sessionUrls() const {
-    QStringList urls = tabUrls();
+    QStringList urls;
+    for (CChildFrame* tab : tabs()) {
+        QString url = tab->view() ? QString::fromStdString(tab->view()->state().url) : QString();
+        // A tab closed before its first page came keeps the address it was opening.
+        if (url.isEmpty() && tab->view()) {
+            const QString requested = tab->view()->engine()->RequestedURL();
+            if (!requested.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive))
+                url = requested;
+        }
+        urls.append(url);
+    }
     for (const auto& [url, source] : pending_)
         urls.append(url);
     return urls;

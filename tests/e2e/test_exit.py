@@ -82,6 +82,8 @@ class ExitTest(FeruloTestCase):
                 os.makedirs(profile)
                 a, b = self.server.url("/%s-a" % answer), self.server.url("/%s-b" % answer)
                 p = self.start(a, b, profile=profile, FERULO_AUTOSAVE_MS=200)
+                self.assertTrue(self.server.wait_loaded("/%s-a" % answer))
+                self.assertTrue(self.server.wait_loaded("/%s-b" % answer))
                 exception = os.path.join(profile, "Exception.dat")
                 self.assertTrue(wait_until(lambda: os.path.exists(exception) and
                                            open(exception, "rb").read() == (a + "\r\n" + b + "\r\n").encode()))

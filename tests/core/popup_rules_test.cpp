@@ -226,6 +226,11 @@ TEST_F(PopupRuleFileTest, AppendAddsOneLineAndKeepsTheRest) {
 
     ASSERT_TRUE(AppendPopupRule(File("new.dat"), Rule(1, 1, "t", "u")));
     EXPECT_EQ(app::ReadWholeFile(File("new.dat")), "t" SEP "u" SEP "1" SEP "1\r\n");
+
+    // A last line ended by a lone CR gets only its LF, not an empty line.
+    WriteBytes("a" SEP "b" SEP "1" SEP "1\r");
+    ASSERT_TRUE(AppendPopupRule(Path(), Rule(1, 1, "t", "u")));
+    EXPECT_EQ(ReadBytes(), "a" SEP "b" SEP "1" SEP "1\r\nt" SEP "u" SEP "1" SEP "1\r\n");
 }
 
 TEST_F(PopupRuleFileTest, AppendLeavesAFolderAlone) {

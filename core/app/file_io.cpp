@@ -199,4 +199,10 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
+void EndLastLine(std::string& text) {
+    if (text.empty() || text.back() == '\n')
+        return;
+    text += text.back() == '\r' ? "\n" : "\r\n";
+}
+
 }  // namespace ferulo::app

@@ -42,4 +42,8 @@ bool RemoveFile(const std::string& path);
 // line without an end counts.
 std::vector<std::string> SplitLines(std::string_view text);
 
+// Ends an unended last line before more is appended: CR LF, or only the LF after a lone CR (an
+// editor's cut-off CR LF), so that no empty line comes between.
+void EndLastLine(std::string& text);
+
 }  // namespace ferulo::app

@@ -40,11 +40,6 @@ std::string StartUpLine(std::string_view url, bool enabled) {
     return line;
 }
 
-// What completes the last line: a text cut off after the CR of a CR LF needs only the LF.
-std::string_view LineEndAfter(std::string_view text) {
-    return text.ends_with('\r') ? kLineEnd.substr(1) : kLineEnd;
-}
-
 // Decimal reading as the C library's atoi does it: leading white space, a sign, then digits up
 // to the first other character. Saturates instead of overflowing.
 long ReadDecimal(std::string_view text) {
@@ -110,14 +105,12 @@ bool AppendStartUpEntry(const std::string& path, const std::string& url, bool en
     std::optional<std::string> lineCp932 = text::Utf8ToCp932(line);
     if (lineCp932 && !bytes.starts_with(kUtf8Bom)) {
         // Appending the bytes keeps the old lines exactly as they are on disk.
-        if (!bytes.empty() && bytes.back() != '\n')
-            bytes += LineEndAfter(bytes);
+        EndLastLine(bytes);
         bytes += *lineCp932;
         return WriteFileAtomically(path, bytes);
     }
     std::string content = text::DecodeTextFile(bytes);
-    if (!content.empty() && content.back() != '\n')
-        content += LineEndAfter(content);
+    EndLastLine(content);
     content += line;
     return WriteFileAtomically(path, text::EncodeTextFile(content));
 }

@@ -150,11 +150,7 @@ bool AppendPopupRule(const std::string& path, const PopupRule& rule) {
         if (std::filesystem::exists(path, ec) || ec)
             return false;
     }
-    // A last line ending in a lone CR is ended already: only its LF is missing.
-    if (!content.empty() && content.back() == '\r')
-        content += '\n';
-    else if (!content.empty() && content.back() != '\n')
-        content += kLineEnd;
+    app::EndLastLine(content);
     content += RuleLine(rule);
     return app::WriteFileAtomically(path, text::EncodeTextFile(content));
 }

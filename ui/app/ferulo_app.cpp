@@ -271,12 +271,15 @@ void CFeruloApp::receiveHandOff(const QStringList& arguments) {
 }
 
 void CFeruloApp::writeAutosave() {
-    if (!mainFrame_)
-        return;
+    if (mainFrame_)
+        writeSessionFile(app::kExceptionFile);
+}
+
+void CFeruloApp::writeSessionFile(const char* fileName) {
     std::vector<std::string> urls;
     for (const QString& url : mainFrame_->tabHost()->sessionUrls())
         urls.push_back(url.toStdString());
-    app::WriteUrlList(path(app::kExceptionFile), urls);
+    app::WriteUrlList(path(fileName), urls);
 }
 
 void CFeruloApp::beginShutdown() {
@@ -286,12 +289,8 @@ void CFeruloApp::beginShutdown() {
     // This may run inside a dialog's loop on a tab's stack (a page's alert, print, a question):
     // nothing is closed here. Every event loop ends, and the tabs go once exec() has returned.
     mainFrame_->hide();
-    if (mainFrame_->tabHost()->activeTab()) {
-        std::vector<std::string> urls;
-        for (const QString& url : mainFrame_->tabHost()->sessionUrls())
-            urls.push_back(url.toStdString());
-        app::WriteUrlList(path(app::kWindowCloseFile), urls);
-    }
+    if (mainFrame_->tabHost()->activeTab())
+        writeSessionFile(app::kWindowCloseFile);
     QCoreApplication::exit(0);
     // Before the main loop runs, exit() alone would be forgotten when it starts.
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });

@@ -42,6 +42,8 @@ private:
     void openUrls(const QStringList& urls);
     void receiveHandOff(const QStringList& arguments);
     void writeAutosave();
+    // The open tabs' addresses, and those still waiting to open.
+    void writeSessionFile(const char* fileName);
     void beginShutdown();
     void destroyMainWindow();
     void exitInstance();

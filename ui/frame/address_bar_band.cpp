@@ -48,11 +48,10 @@ AddressBar::AddressBar(const FeatureContext& context)
     layout->addWidget(address_);
 
     CommandHost& commands = context.commands;
-    commands.add(cmd::kFocusAddress, QStringLiteral("アドレスバーへ移動"),
-                 {QKeySequence(QStringLiteral("Alt+D"))}, [this] {
-                     address_->setFocus();
-                     address_->lineEdit()->selectAll();
-                 });
+    commands.add(cmd::kFocusAddress, QStringLiteral("アドレスバーへ移動"), Keys({"Alt+D"}), [this] {
+        address_->setFocus();
+        address_->lineEdit()->selectAll();
+    });
     QAction* go = commands.add(cmd::kGo, QStringLiteral("移動"), [this] { goToAddress(); });
     const QIcon goPicture = commands.picture(cmd::kGo, frame::PictureUse::kGoButton);
     if (!goPicture.isNull())

@@ -59,12 +59,20 @@ const frame::CommandInfo* OwnRecord(int id) {
 }
 }  // namespace
 
+QList<QKeySequence> Keys(std::initializer_list<const char*> texts) {
+    QList<QKeySequence> keys;
+    for (const char* text : texts)
+        keys.append(QKeySequence(QString::fromLatin1(text)));
+    return keys;
+}
+
 CommandHost::CommandHost(app::AppSettings& settings, const QString& profileDir, QWidget* window)
     : QObject(window), settings_(settings), profileDir_(profileDir), window_(window) {}
 
-QAction* CommandHost::makeAction(int id, const QString& text) {
+QAction* CommandHost::makeAction(int id, const QString& text, const QList<QKeySequence>& keys) {
     auto* action = new QAction(text, window_);
     action->setData(id);
+    action->setShortcuts(keys);  // the table's own keys win
     actions_.insert(id, action);
     window_->addAction(action);
     if (const frame::CommandInfo* info = OwnRecord(id))
@@ -80,16 +88,11 @@ QAction* CommandHost::add(int id, const QString& text, const QList<QKeySequence>
         disconnect(action, &QAction::triggered, nullptr, nullptr);
         action->setEnabled(true);
         action->setProperty("unavailable", QVariant());
-        if (!OwnRecord(id) || OwnRecord(id)->menuText.empty())
+        const frame::CommandInfo* info = OwnRecord(id);
+        if (!info || info->menuText.empty())
             action->setText(text);
     } else {
-        action = new QAction(text, window_);
-        action->setData(id);
-        action->setShortcuts(keys);
-        actions_.insert(id, action);
-        window_->addAction(action);
-        if (const frame::CommandInfo* info = OwnRecord(id))
-            applyTable(action, *info);
+        action = makeAction(id, text, keys);
     }
     connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
     return action;
@@ -142,7 +145,7 @@ QAction* CommandHost::placeholder(int id) {
         }
     }
     // A feature of a later part of the program: shown, but not yet available.
-    QAction* action = makeAction(id, MenuTextOf(*info));
+    QAction* action = makeAction(id, MenuTextOf(*info), {});
     action->setEnabled(false);
     action->setProperty("unavailable", true);
     return action;

@@ -6,10 +6,12 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +31,9 @@ enum class PictureUse;
 }  // namespace ferulo::frame
 
 namespace ferulo::ui {
+
+// Key sequences from their portable texts: Keys({"Ctrl+Tab", "Ctrl+PgDown"}).
+QList<QKeySequence> Keys(std::initializer_list<const char*> texts);
 
 class CommandHost : public QObject {
     Q_OBJECT
@@ -77,7 +82,7 @@ private:
         uint8_t* gate;  // the setting that enables the command, or null
     };
 
-    QAction* makeAction(int id, const QString& text);
+    QAction* makeAction(int id, const QString& text, const QList<QKeySequence>& keys);
     void applyTable(QAction* action, const frame::CommandInfo& info);
     QAction* placeholder(int id);
     QMenu* buildItems(const QString& title, const std::vector<frame::MenuItem>& items,

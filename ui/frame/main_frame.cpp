@@ -65,7 +65,6 @@ CMainFrame::CMainFrame(app::AppSettings& settings, const QString& profileDir, QW
 CMainFrame::~CMainFrame() {
     // The tabs go first, while every part that heard of them still exists.
     closing_ = true;
-    tabHost_->setClosing();
     delete tabHost_;
     tabHost_ = nullptr;
 }

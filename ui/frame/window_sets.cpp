@@ -20,16 +20,16 @@ namespace ferulo::ui {
 WindowSets::WindowSets(const FeatureContext& context)
     : QObject(&context.window), context_(context) {
     CommandHost& commands = context.commands;
-    auto key = [](const char* text) { return QList{QKeySequence(QString::fromLatin1(text))}; };
-    commands.add(cmd::kSaveWindowSet, QStringLiteral("ウインドウの保存(&D)"), key("Ctrl+S"),
+    commands.add(cmd::kSaveWindowSet, QStringLiteral("ウインドウの保存(&D)"), Keys({"Ctrl+S"}),
                  [this] { save(); });
     commands.add(cmd::kRestoreWindowSet, QStringLiteral("ウインドウの復元(&E)"),
-                 key("Ctrl+Shift+S"),
+                 Keys({"Ctrl+Shift+S"}),
                  [this] { restore(app::kWindowFile, QStringLiteral("ｳｲﾝﾄﾞｳを復元しますか？")); });
-    commands.add(
-        cmd::kRestoreLastExit, QStringLiteral("前回終了時に復元(&F)"), key("Ctrl+Shift+W"), [this] {
-            restore(app::kWindowCloseFile, QStringLiteral("前回終了時のｳｲﾝﾄﾞｳを復元しますか？"));
-        });
+    commands.add(cmd::kRestoreLastExit, QStringLiteral("前回終了時に復元(&F)"),
+                 Keys({"Ctrl+Shift+W"}), [this] {
+                     restore(app::kWindowCloseFile,
+                             QStringLiteral("前回終了時のｳｲﾝﾄﾞｳを復元しますか？"));
+                 });
     commands.add(cmd::kAddStartUpUrl, QStringLiteral("スタートアップURLに追加(&N)..."),
                  [this] { addStartUpUrl(); });
     QAction* several =

@@ -537,17 +537,14 @@ void CDlgDocument::fitStateColumns(QTreeWidgetItem* item) {
             continue;
         }
         const int width = cellWidth(item, c);
-        std::map<int, int>& widths = stateWidths_[c];
         if (counted[c].isValid()) {
             const int old = counted[c].toInt();
             if (old == width) {
                 continue;
             }
-            if (--widths[old] == 0) {
-                widths.erase(old);
-            }
+            uncountStateWidth(c, old);
         }
-        ++widths[width];
+        ++stateWidths_[c][width];
         counted[c] = width;
         applyStateWidth(c);
     }
@@ -560,11 +557,15 @@ void CDlgDocument::forgetStateWidths(QTreeWidgetItem* item) {
         if (!counted[c].isValid()) {
             continue;
         }
-        std::map<int, int>& widths = stateWidths_[c];
-        if (--widths[counted[c].toInt()] == 0) {
-            widths.erase(counted[c].toInt());
-        }
+        uncountStateWidth(c, counted[c].toInt());
         applyStateWidth(c);
+    }
+}
+
+void CDlgDocument::uncountStateWidth(int column, int width) {
+    std::map<int, int>& widths = stateWidths_[column];
+    if (--widths[width] == 0) {
+        widths.erase(width);
     }
 }
 

@@ -91,6 +91,7 @@ private:
     // a change costs the same with 5 rows or 500.
     void fitStateColumns(QTreeWidgetItem* item);
     void forgetStateWidths(QTreeWidgetItem* item);
+    void uncountStateWidth(int column, int width);
     void applyStateWidth(int column);
     int cellWidth(QTreeWidgetItem* item, int column) const;
     void applyOrder(const std::vector<int>& order);

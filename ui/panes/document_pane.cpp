@@ -79,13 +79,12 @@ DocumentPane::DocumentPane(const FeatureContext& context)
                 context_.commands.popupMenu(frame::kTabContextMenu, pos);
             });
 
-    QAction* toggle = context.commands.add(
-        cmd::kDocumentWindow, QStringLiteral("Documentウインドウ(&I)"),
-        {QKeySequence(QStringLiteral("Ctrl+Shift+D")), QKeySequence(QStringLiteral("Esc"))},
-        [this] {
-            bar_->setVisible(!bar_->isVisible());
-            context_.settings.bDocView = bar_->isVisible() ? 1 : 0;
-        });
+    QAction* toggle =
+        context.commands.add(cmd::kDocumentWindow, QStringLiteral("Documentウインドウ(&I)"),
+                             Keys({"Ctrl+Shift+D", "Esc"}), [this] {
+                                 bar_->setVisible(!bar_->isVisible());
+                                 context_.settings.bDocView = bar_->isVisible() ? 1 : 0;
+                             });
     toggle->setCheckable(true);
     connect(bar_, &QDockWidget::visibilityChanged, this, [this, toggle](bool visible) {
         if (!context_.window.isClosing() && context_.window.isVisible())

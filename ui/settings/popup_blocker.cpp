@@ -25,7 +25,7 @@ PopupBlocker::PopupBlocker(const FeatureContext& context)
 
     CommandHost& commands = context.commands;
     commands.add(cmd::kAddPopupRule, QStringLiteral("ポップアップ抑止に追加(&M)..."),
-                 {QKeySequence(QStringLiteral("Ctrl+Alt+P"))}, [this] { addRuleFromActiveTab(); });
+                 Keys({"Ctrl+Alt+P"}), [this] { addRuleFromActiveTab(); });
     commands.add(cmd::kPopupSettings, QStringLiteral("ポップアップ抑止設定(&P)..."),
                  [this] { editRules(); });
     // The rule page has no place of its own until the settings sheet exists.

@@ -10,7 +10,6 @@ namespace ferulo::ui {
 CChildFrame::CChildFrame(const TabEnvironment& environment, const CFeruloView* opener,
                          QWidget* parent)
     : QMdiSubWindow(parent), view_(new CFeruloView(environment, opener, this)) {
-    setAttribute(Qt::WA_DeleteOnClose);
     setWidget(view_);
     setWindowTitle(QStringLiteral("about:blank"));
     connect(view_, &CFeruloView::stateChanged, this, [this](CFeruloView* view) {

@@ -1,4 +1,5 @@
-// The frame of one tab: an MDI sub-window holding exactly one view.
+// The frame of one tab: an MDI sub-window holding exactly one view. Closing it does not delete
+// it: the tab host does, once no dialog runs on its view's stack.
 #pragma once
 
 #include <QMdiSubWindow>

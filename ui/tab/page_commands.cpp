@@ -30,22 +30,21 @@ PageCommands::PageCommands(const FeatureContext& context)
                 (view->engine()->*op)();
         };
     };
-    auto keys = [](const char* text) { return QList{QKeySequence(QString::fromLatin1(text))}; };
-    commands.add(cmd::kBack, QStringLiteral("戻る"), keys("Alt+Left"),
+    commands.add(cmd::kBack, QStringLiteral("戻る"), Keys({"Alt+Left"}),
                  page(&BrowserEngine::GoBack));
-    commands.add(cmd::kForward, QStringLiteral("進む"), keys("Alt+Right"),
+    commands.add(cmd::kForward, QStringLiteral("進む"), Keys({"Alt+Right"}),
                  page(&BrowserEngine::GoForward));
     commands.add(cmd::kStop, QStringLiteral("中止"), page(&BrowserEngine::Stop));
-    commands.add(cmd::kReload, QStringLiteral("更新"), keys("F5"), page(&BrowserEngine::Refresh));
-    commands.add(cmd::kHome, QStringLiteral("ホーム"), keys("Alt+Home"),
+    commands.add(cmd::kReload, QStringLiteral("更新"), Keys({"F5"}), page(&BrowserEngine::Refresh));
+    commands.add(cmd::kHome, QStringLiteral("ホーム"), Keys({"Alt+Home"}),
                  page(&BrowserEngine::GoHome));
     commands.add(cmd::kSaveAs, QStringLiteral("名前を付けて保存(&J)..."),
                  page(&BrowserEngine::SaveAs));
     commands.add(cmd::kPageSetup, QStringLiteral("ページ設定(&G)..."),
                  page(&BrowserEngine::PageSetup));
-    commands.add(cmd::kPrintPreview, QStringLiteral("印刷プレビュー(&H)"), keys("Ctrl+Shift+P"),
+    commands.add(cmd::kPrintPreview, QStringLiteral("印刷プレビュー(&H)"), Keys({"Ctrl+Shift+P"}),
                  page(&BrowserEngine::PrintPreview));
-    commands.add(cmd::kPrint, QStringLiteral("印刷(&I)"), keys("Ctrl+P"),
+    commands.add(cmd::kPrint, QStringLiteral("印刷(&I)"), Keys({"Ctrl+P"}),
                  page(&BrowserEngine::Print));
     commands.add(cmd::kCut, QStringLiteral("切り取り(&B)"), page(&BrowserEngine::Cut));
     commands.add(cmd::kCopy, QStringLiteral("コピー[IE互換](&D)"), page(&BrowserEngine::Copy));
@@ -53,7 +52,7 @@ PageCommands::PageCommands(const FeatureContext& context)
     commands.add(cmd::kSelectAll, QStringLiteral("全て選択(&F)"), page(&BrowserEngine::SelectAll));
     commands.add(cmd::kFind, QStringLiteral("このページの検索(&G)..."),
                  page(&BrowserEngine::ShowFindDialog));
-    commands.add(cmd::kViewSource, QStringLiteral("ソース表示(&K)"), keys("Ctrl+Alt+V"),
+    commands.add(cmd::kViewSource, QStringLiteral("ソース表示(&K)"), Keys({"Ctrl+Alt+V"}),
                  page(&BrowserEngine::ViewSource));
     commands.add(cmd::kInternetOptions, QStringLiteral("インターネットオプション(&C)..."), [this] {
         if (CFeruloView* view = context_.tabs.activeView()) {
@@ -63,7 +62,7 @@ PageCommands::PageCommands(const FeatureContext& context)
         }
     });
     commands.add(cmd::kParentDirectory, QStringLiteral("親ディレクトリへ移動(&C)"),
-                 keys("Ctrl+Alt+Up"), [this] {
+                 Keys({"Ctrl+Alt+Up"}), [this] {
                      if (CFeruloView* view = context_.tabs.activeView())
                          view->goToParentDirectory();
                  });

@@ -39,13 +39,6 @@ constexpr int kMinimumHeight = 200;
 constexpr int kAllTabsCommands[] = {cmd::kCloseAll, cmd::kStopAll,          cmd::kReloadAll,
                                     cmd::kCascade,  cmd::kTileHorizontally, cmd::kTileVertically};
 
-QList<QKeySequence> Keys(std::initializer_list<const char*> texts) {
-    QList<QKeySequence> keys;
-    for (const char* text : texts)
-        keys.append(QKeySequence(QString::fromLatin1(text)));
-    return keys;
-}
-
 void CopyText(const std::string& text) {
     // An empty text leaves the clipboard as it was.
     if (!text.empty())

@@ -102,16 +102,15 @@ QStringList TabHost::tabUrls() const {
 }
 
 QStringList TabHost::sessionUrls() const {
-    QStringList urls;
-    for (CChildFrame* tab : tabs()) {
-        QString url = tab->view() ? QString::fromStdString(tab->view()->state().url) : QString();
+    QStringList urls = tabUrls();
+    const QList<CChildFrame*> list = tabs();
+    for (qsizetype i = 0; i < list.size(); ++i) {
         // A tab closed before its first page came keeps the address it was opening.
-        if (url.isEmpty() && tab->view()) {
-            const QString requested = tab->view()->engine()->RequestedURL();
+        if (urls[i].isEmpty() && list[i]->view()) {
+            const QString requested = list[i]->view()->engine()->RequestedURL();
             if (!requested.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive))
-                url = requested;
+                urls[i] = requested;
         }
-        urls.append(url);
     }
     for (const auto& [url, source] : pending_)
         urls.append(url);
@@ -236,7 +235,6 @@ CChildFrame* TabHost::makeTab(int openSource) {
         return nullptr;
     }
     attach(tab);
-    tab->setAttribute(Qt::WA_DeleteOnClose, false);  // see retire()
     area_->addSubWindow(tab);
     showFirstTime(tab, previous);
     emit tabCountChanged(tabSet_.size());

@@ -22,10 +22,6 @@ const char* const kReloadTexts[] = {
 const char* const kSizeTexts[] = {"最大(&A)", "大(&B)", "中(&C)", "小(&D)", "最小(&E)"};
 const char* const kSizeKeys[] = {"Ctrl+Alt+1", "Ctrl+Alt+2", "Ctrl+Alt+3", "Ctrl+Alt+4",
                                  "Ctrl+Alt+5"};
-
-QList<QKeySequence> Key(const char* text) {
-    return {QKeySequence(QString::fromLatin1(text))};
-}
 }  // namespace
 
 TabSwitches::TabSwitches(const FeatureContext& context)
@@ -40,7 +36,7 @@ TabSwitches::TabSwitches(const FeatureContext& context)
     };
 
     commands
-        .add(cmd::kAutoReload, QStringLiteral("自動再読込"), Key("F10"),
+        .add(cmd::kAutoReload, QStringLiteral("自動再読込"), Keys({"F10"}),
              onActive([](CChildFrame* tab, CFeruloView*) { tab->toggleAutoReload(); }))
         ->setCheckable(true);
     auto* reloadGroup = new QActionGroup(this);
@@ -56,13 +52,13 @@ TabSwitches::TabSwitches(const FeatureContext& context)
     }
 
     commands
-        .add(cmd::kNavigateLock, QStringLiteral("ナビゲートロック(&J)"), Key("F12"),
+        .add(cmd::kNavigateLock, QStringLiteral("ナビゲートロック(&J)"), Keys({"F12"}),
              onActive([](CChildFrame*, CFeruloView* view) {
                  view->setNavigateLock(!view->state().navigateLock);
              }))
         ->setCheckable(true);
     commands
-        .add(cmd::kDomainLock, QStringLiteral("ドメインロック(&K)"), Key("F11"),
+        .add(cmd::kDomainLock, QStringLiteral("ドメインロック(&K)"), Keys({"F11"}),
              onActive([](CChildFrame*, CFeruloView* view) { view->toggleDomainLock(); }))
         ->setCheckable(true);
 
@@ -74,7 +70,7 @@ TabSwitches::TabSwitches(const FeatureContext& context)
     for (int id = cmd::kTextSizeLargest; id <= cmd::kTextSizeSmallest; ++id) {
         QAction* action = commands.add(
             id, QString::fromUtf8(kSizeTexts[id - cmd::kTextSizeLargest]),
-            Key(kSizeKeys[cmd::kTextSizeSmallest - id]),
+            Keys({kSizeKeys[cmd::kTextSizeSmallest - id]}),
             onActive([id](CChildFrame*, CFeruloView* view) { view->setTextSizeCommand(id); }));
         action->setCheckable(true);
         sizeGroup->addAction(action);

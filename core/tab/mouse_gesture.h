@@ -47,9 +47,9 @@ enum class MouseEventKind {
 
 struct MouseInput {
     MouseEventKind kind;
-    bool leftHeld = false;   // buttons held at the event, counting a press being reported
+    bool leftHeld = false;  // buttons held at the event, counting a press being reported
     bool rightHeld = false;
-    double x = 0, y = 0;     // screen coordinates, y growing downwards
+    double x = 0, y = 0;  // screen coordinates, y growing downwards
     int64_t timeMs = 0;
 };
 
@@ -86,6 +86,13 @@ public:
     const std::string& gestureText() const { return gesture_; }  // UTF-8 arrows
 
 private:
+    GestureOutput feedIdle(const MouseInput& input);
+    GestureOutput feedTracking(const MouseInput& input);
+    void startTracking(const MouseInput& input);
+    void trackMove(const MouseInput& input, GestureOutput& output);
+    void endTracking(bool acted, GestureOutput& output);
+    void run(int action, GestureOutput& output) const;
+
     GestureSettings settings_;
     bool leftThenRight_ = false;  // the rocker's left release is still to be swallowed
     bool tracking_ = false;

@@ -18,6 +18,7 @@
 #include "ui/panes/closed_document_history.h"
 #include "ui/panes/document_pane.h"
 #include "ui/settings/popup_blocker.h"
+#include "ui/tab/content_switches.h"
 #include "ui/tab/page_commands.h"
 #include "ui/tab/selection_menu.h"
 #include "ui/tab/tab_commands.h"
@@ -58,6 +59,7 @@ CMainFrame* MakeMainWindow(app::AppSettings& settings, const QString& profileDir
     new PageCommands(context);
     new TabCommands(context);
     new TabSwitches(context);
+    new ContentSwitches(context);
     new SelectionMenu(context);
     new PopupBlocker(context);
     new WindowSets(context);

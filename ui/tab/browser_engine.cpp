@@ -1,5 +1,6 @@
 #include "ui/tab/browser_engine.h"
 
+#include <QAuthenticator>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QWebEngineCertificateError>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
@@ -25,7 +27,9 @@
 #include "ui/app/nested_wait.h"
 #include "ui/settings/internet_options_dialog.h"
 #include "ui/tab/browser_engine_profile.h"
+#include "ui/tab/page_content_control.h"
 #include "ui/tab/page_context_menu.h"
+#include "ui/tab/page_dialogs.h"
 
 namespace ferulo::ui {
 
@@ -71,7 +75,27 @@ QUrl UrlFromText(const QString& text) {
 class EnginePage : public QWebEnginePage {
 public:
     EnginePage(BrowserEngine* engine, QObject* parent)
-        : QWebEnginePage(EngineProfile::Get(), parent), engine_(engine) {}
+        : QWebEnginePage(EngineProfile::Get(), parent),
+          engine_(engine),
+          content_(new PageContentControl(this)) {
+        connect(this, &QWebEnginePage::authenticationRequired, this,
+                [this](const QUrl& url, QAuthenticator* authenticator) {
+                    askLogin(url.host(), authenticator);
+                });
+        connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
+                [this](const QUrl&, QAuthenticator* authenticator, const QString& proxyHost) {
+                    askLogin(proxyHost, authenticator);
+                });
+        connect(this, &QWebEnginePage::certificateError, this,
+                [this](const QWebEngineCertificateError& error) {
+                    if (dialogsShown())
+                        AskAboutCertificate(dialogParent(), error);
+                    else
+                        QWebEngineCertificateError(error).rejectCertificate();
+                });
+    }
+
+    PageContentControl* content() const { return content_; }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
@@ -81,9 +105,32 @@ protected:
     }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
                                   const QString&) override {}
+    void javaScriptAlert(const QUrl&, const QString& message) override {
+        if (dialogsShown())
+            ShowPageAlert(dialogParent(), message);
+    }
+    bool javaScriptConfirm(const QUrl&, const QString& message) override {
+        if (IsLeavePageQuestion(message))
+            return !dialogsShown() || AskLeavePage(dialogParent());
+        return dialogsShown() && AskPageConfirm(dialogParent(), message);
+    }
+    bool javaScriptPrompt(const QUrl&, const QString& message, const QString& defaultValue,
+                          QString* result) override {
+        return dialogsShown() && AskPagePrompt(dialogParent(), message, defaultValue, result);
+    }
 
 private:
+    QWidget* dialogParent() const { return QWebEngineView::forPage(this); }
+    bool dialogsShown() const { return content_->policy().showDialogs; }
+    void askLogin(const QString& site, QAuthenticator* authenticator) {
+        if (dialogsShown())
+            AskLogin(dialogParent(), site, authenticator);
+        else
+            *authenticator = QAuthenticator();
+    }
+
     BrowserEngine* engine_;
+    PageContentControl* content_;
 };
 
 // The view shows the program's own menu for selected text, no menu while the left button is held
@@ -190,7 +237,14 @@ QWidget* BrowserEngine::widget() const {
 }
 
 void BrowserEngine::Navigate2(const QString& url) {
-    page_->load(UrlFromText(url));
+    const QUrl target = UrlFromText(url);
+    // The engine turns a load of the shown address into a reload; without the cache it must
+    // not take the page's parts from the renderer's memory either.
+    if (target == page_->url() && !page_->content()->policy().useCache) {
+        page_->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+        return;
+    }
+    page_->load(target);
 }
 void BrowserEngine::GoBack() {
     page_->triggerAction(QWebEnginePage::Back);
@@ -205,12 +259,12 @@ void BrowserEngine::Stop() {
     page_->triggerAction(QWebEnginePage::Stop);
 }
 void BrowserEngine::Refresh() {
-    page_->triggerAction(QWebEnginePage::Reload);
+    Refresh2(0);
 }
 
 void BrowserEngine::Refresh2(int level) {
-    page_->triggerAction(level >= kRefreshCompletely ? QWebEnginePage::ReloadAndBypassCache
-                                                     : QWebEnginePage::Reload);
+    const bool complete = level >= kRefreshCompletely || !page_->content()->policy().useCache;
+    page_->triggerAction(complete ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
 }
 
 QString BrowserEngine::LocationURL() const {
@@ -238,6 +292,14 @@ int BrowserEngine::ZoomLevel() const {
             best = i;
     }
     return best;
+}
+
+void BrowserEngine::SetDownloadControl(uint32_t flags) {
+    page_->content()->setFlags(flags);
+}
+
+uint32_t BrowserEngine::DownloadControl() const {
+    return page_->content()->flags();
 }
 
 void BrowserEngine::SetZoomLevel(int level) {

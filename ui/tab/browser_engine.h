@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <cstdint>
 #include <functional>
 
 class QWidget;
@@ -82,6 +83,11 @@ public:
     QString RequestedURL() const;
     int Progress() const { return progress_; }  // of the load under way, in percent
     int ReadyState() const;
+
+    // The page's download-control flag word: what it may load and run, and whether it may ask
+    // questions. Images change at once, the rest with what loads next.
+    void SetDownloadControl(uint32_t flags);
+    uint32_t DownloadControl() const;
 
     int ZoomLevel() const;
     void SetZoomLevel(int level);

@@ -11,6 +11,7 @@
 #include "core/frame/tab_activation.h"
 #include "core/panes/document_rows.h"
 #include "core/panes/favorite_folder.h"
+#include "core/tab/download_control.h"
 #include "core/tab/navigation_policy.h"
 #include "core/tab/popup_rules.h"
 #include "core/tab/tab_rules.h"
@@ -31,6 +32,7 @@ CFeruloView::CFeruloView(const TabEnvironment& environment, const CFeruloView* o
     const tab::InitialTabSettings initial =
         tab::InitialSettings(settings, opener ? &opener->state() : nullptr);
     state_.dlControlFlags = initial.dlControlFlags;
+    engine_->SetDownloadControl(static_cast<uint32_t>(state_.dlControlFlags));
     state_.domainLock = initial.domainLock;
 
     connect(engine_, &BrowserEngine::navigateComplete, this, [this](const QString& url) {
@@ -215,6 +217,20 @@ void CFeruloView::reloadTick() {
         case tab::ReloadTick::Counting:
             break;
     }
+    emit stateChanged(this);
+}
+
+void CFeruloView::runDownloadCommand(int command) {
+    const std::vector<uint32_t> steps =
+        tab::DownloadCommandSteps(command, static_cast<uint32_t>(state_.dlControlFlags));
+    if (steps.empty())
+        return;
+    for (uint32_t flags : steps)
+        engine_->SetDownloadControl(flags);
+    state_.dlControlFlags = static_cast<int>(steps.back());
+    // A new load, so that the whole page shows the change.
+    if (environment_.settings.bLightRefresh != 0 && !state_.url.empty())
+        engine_->Navigate2(QString::fromStdString(state_.url));
     emit stateChanged(this);
 }
 

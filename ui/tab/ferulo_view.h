@@ -41,6 +41,8 @@ public:
     void startAutoReload();
     void stopAutoReload();
     void setReloadInterval(int seconds);
+    // One of the download-control commands on this tab's flags.
+    void runDownloadCommand(int command);
     void setNavigateLock(bool on);
     void toggleDomainLock();
     int textSizeCommand() const;

@@ -1,0 +1,230 @@
+// Each tab's own content switches, in a real main window with pages from a loopback server:
+// what the server sees, what the page may run, which questions reach the user.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "core/app/app_settings.h"
+#include "support/engine_test_env.h"
+#include "support/http_server.h"
+#include "support/main_frame_fixture.h"
+#include "ui/frame/main_frame.h"
+#include "ui/tab/browser_engine.h"
+#include "ui/tab/child_frame.h"
+#include "ui/tab/ferulo_view.h"
+#include "ui/tab/tab_host.h"
+
+using ferulo::app::AppSettings;
+using ferulo::test::HttpResponse;
+using ferulo::test::HttpServer;
+using ferulo::ui::BrowserEngine;
+using ferulo::ui::CChildFrame;
+using ferulo::ui::CMainFrame;
+
+namespace {
+constexpr int kScripts = 36275;
+constexpr int kImages = 36279;
+constexpr int kNoCache = 36286;
+constexpr int kNoDialogs = 36287;
+constexpr int kAllowAllSecurity = 36284;
+constexpr int kDefaultFlags = 0x70;
+constexpr int kSilent = 0x40000000;
+
+// A visible dialog of the application, if any.
+QWidget* OpenDialog() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && qobject_cast<QDialog*>(widget))
+            return widget;
+    }
+    return nullptr;
+}
+}  // namespace
+
+class ContentSwitchesTest : public QObject {
+    Q_OBJECT
+
+private:
+    HttpServer server_;
+    QTemporaryDir profile_;
+    AppSettings settings_;
+    CMainFrame* frame_ = nullptr;
+
+    QString url(const QString& path) const { return server_.url(path).toString(); }
+    QAction* command(int id) const { return ferulo::test::FindAction(frame_, id); }
+
+    // A new tab with the page loaded; the tab starts from the settings' flag word.
+    CChildFrame* openLoaded(const QString& path, int flags = kDefaultFlags) {
+        settings_.dwDLControlFlags = flags;
+        CChildFrame* tab = frame_->tabHost()->OpenUrlInNewTab(url(path), 0);
+        if (!tab || !waitForLoad(tab))
+            return nullptr;
+        return tab;
+    }
+    bool waitForLoad(CChildFrame* tab) {
+        QSignalSpy done(tab->view()->engine(), &BrowserEngine::documentComplete);
+        return done.wait(10000);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(server_.start());
+        server_.route("/images", "<html><body><img src='/pic.png'></body></html>");
+        server_.route("/pic.png", HttpResponse{200, "image/png", QByteArray(64, 'x'), {}});
+        // A blocking request: when scripts run, /ping reaches the server before /after.css.
+        server_.route("/beacon",
+                      "<html><head><script>var x=new XMLHttpRequest();x.open('GET','/ping',false);"
+                      "x.send();</script><link rel=stylesheet href='/after.css'></head>"
+                      "<body>b</body></html>");
+        server_.route("/ping", HttpResponse{200, "text/plain", "pong", {}});
+        server_.route("/after.css", HttpResponse{200, "text/css", "body{}", {}});
+        server_.route("/cached",
+                      "<html><head><link rel=stylesheet href='/lasting.css'></head><body>c</body>"
+                      "</html>");
+        server_.route(
+            "/lasting.css",
+            HttpResponse{200, "text/css", "body{color:red}", {{"Cache-Control", "max-age=3600"}}});
+        server_.route("/questions",
+                      "<html><body><script>alert('a');var c=confirm('c');var p=prompt('p','x');"
+                      "document.title='answered '+c+' '+p;</script></body></html>");
+        server_.route("/alert",
+                      "<html><body><script>alert('hello');document.title='after';"
+                      "</script></body></html>");
+        server_.route("/secret", HttpResponse{401,
+                                              "text/html",
+                                              "<html><head><title>denied</title></head></html>",
+                                              {{"WWW-Authenticate", "Basic realm=\"members\""}}});
+        server_.route("/p", "<html><head><title>P</title></head><body>p</body></html>");
+    }
+    void init() {
+        frame_ = ferulo::test::OpenTestMainFrame(settings_, profile_.path());
+        QVERIFY(frame_);
+        settings_.bLightRefresh = 1;
+        settings_.bLinkActivateSetting = 0;  // new tabs start from the settings, not the opener
+        server_.clearRequests();
+    }
+    void cleanup() {
+        delete frame_;
+        frame_ = nullptr;
+    }
+
+    // Images off keeps the request in the tab; a tab of the same page with images on is not
+    // touched by it.
+    void imagesOffNeverRequestsImages() {
+        CChildFrame* off = openLoaded("/images", kDefaultFlags & ~0x10);
+        QVERIFY(off);
+        QCOMPARE(server_.requestCount("/pic.png"), 0);
+        QVERIFY(!command(kImages)->isChecked());
+
+        CChildFrame* on = openLoaded("/images");
+        QVERIFY(on);
+        QTRY_COMPARE(server_.requestCount("/pic.png"), 1);
+        QVERIFY(command(kImages)->isChecked());
+        QCOMPARE(off->view()->state().dlControlFlags, kDefaultFlags & ~0x10);
+    }
+
+    // With scripts off the page's script never runs; the switch is the tab's own.
+    void scriptsOffStopsThePagesScripts() {
+        CChildFrame* tab = openLoaded("/beacon");
+        QVERIFY(tab);
+        QCOMPARE(server_.requestCount("/ping"), 1);
+        QVERIFY(command(kScripts)->isChecked());
+
+        command(kScripts)->trigger();  // reloads at once
+        QVERIFY(waitForLoad(tab));
+        QCOMPARE(server_.requestCount("/beacon"), 2);
+        QCOMPARE(server_.requestCount("/ping"), 1);
+        QVERIFY(!command(kScripts)->isChecked());
+        QVERIFY(!command(kAllowAllSecurity)->isChecked());
+        QCOMPARE(tab->view()->state().dlControlFlags, kDefaultFlags | 0x80);
+
+        QVERIFY(openLoaded("/beacon"));
+        QCOMPARE(server_.requestCount("/ping"), 2);
+    }
+
+    void lightRefreshDecidesWhetherTheChangeReloads_data() {
+        QTest::addColumn<int>("lightRefresh");
+        QTest::addColumn<int>("loads");
+        QTest::newRow("on: reloads") << 1 << 2;
+        QTest::newRow("off: acts on what loads next") << 0 << 1;
+    }
+    void lightRefreshDecidesWhetherTheChangeReloads() {
+        QFETCH(int, lightRefresh);
+        QFETCH(int, loads);
+        settings_.bLightRefresh = static_cast<uint8_t>(lightRefresh);
+        CChildFrame* tab = openLoaded("/images", kDefaultFlags & ~0x10);
+        QVERIFY(tab);
+        command(kImages)->trigger();
+        QCOMPARE(tab->view()->state().dlControlFlags, kDefaultFlags);
+        if (loads == 2) {
+            QTRY_COMPARE(server_.requestCount("/images"), 2);
+            QTRY_VERIFY(server_.requestCount("/pic.png") >= 1);
+        } else {
+            QTest::qWait(300);
+            QCOMPARE(server_.requestCount("/images"), 1);
+        }
+    }
+
+    // Cache off: every load asks the server again, even for what it allowed to keep.
+    void cacheOffBypassesTheCache() {
+        CChildFrame* tab = openLoaded("/cached");
+        QVERIFY(tab);
+        tab->view()->navigate(url("/cached"));
+        QVERIFY(waitForLoad(tab));
+        QCOMPARE(server_.requestCount("/lasting.css"), 1);
+
+        command(kNoCache)->trigger();
+        QVERIFY(waitForLoad(tab));
+        QTRY_COMPARE(server_.requestCount("/lasting.css"), 2);
+        QVERIFY(command(kNoCache)->isChecked());
+    }
+
+    // Dialogs off: alert, confirm, prompt and the login question are answered as cancelled with
+    // no window, and the tab keeps working.
+    void dialogsOffAnswersWithoutAWindow() {
+        bool sawDialog = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (QWidget* dialog = OpenDialog()) {
+                sawDialog = true;
+                dialog->close();
+            }
+        });
+        watch.start(20);
+        CChildFrame* tab = openLoaded("/questions", kDefaultFlags | kSilent);
+        QVERIFY(tab);
+        QTRY_COMPARE(tab->view()->engine()->Title(), QStringLiteral("answered false null"));
+        tab->view()->navigate(url("/secret"));
+        QVERIFY(waitForLoad(tab));
+        QTRY_COMPARE(tab->view()->engine()->Title(), QStringLiteral("denied"));
+        tab->view()->navigate(url("/p"));
+        QVERIFY(waitForLoad(tab));
+        QCOMPARE(tab->view()->engine()->Title(), QStringLiteral("P"));
+        QVERIFY(!sawDialog);
+        QVERIFY(command(kNoDialogs)->isChecked());
+    }
+
+    // Dialogs on: the page's alert is shown, and the page waits for it.
+    void dialogsOnShowThePagesAlert() {
+        QString shownText;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(OpenDialog())) {
+                shownText = box->text();
+                box->accept();
+            }
+        });
+        watch.start(20);
+        CChildFrame* tab = openLoaded("/alert");
+        QVERIFY(tab);
+        QTRY_COMPARE(tab->view()->engine()->Title(), QStringLiteral("after"));
+        QCOMPARE(shownText, QStringLiteral("hello"));
+    }
+};
+
+FERULO_ENGINE_TEST_MAIN(ContentSwitchesTest)
+#include "tst_content_switches.moc"

@@ -1,0 +1,110 @@
+#include "ui/tab/page_content_control.h"
+
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+
+namespace ferulo::ui {
+
+namespace {
+constexpr uint32_t kEverythingAllowed = tab::kDlImages | tab::kDlVideos | tab::kDlBackgroundSounds;
+const QString kObjectRemovalName = QStringLiteral("ferulo-no-objects");
+
+// Runs in the program's own world at document creation, so it works with the page's scripts off
+// and before any <object> or <embed> could start.
+const QString kObjectRemovalSource = QStringLiteral(R"JS((function () {
+  var kinds = 'object,embed,applet';
+  function sweep(root) {
+    if (root.matches && root.matches(kinds)) { root.remove(); return; }
+    if (root.querySelectorAll) root.querySelectorAll(kinds).forEach(function (e) { e.remove(); });
+  }
+  new MutationObserver(function (changes) {
+    changes.forEach(function (c) { c.addedNodes.forEach(sweep); });
+  }).observe(document, {childList: true, subtree: true});
+  sweep(document);
+})();)JS");
+
+tab::RequestKind KindOf(QWebEngineUrlRequestInfo::ResourceType type) {
+    switch (type) {
+        case QWebEngineUrlRequestInfo::ResourceTypeMainFrame:
+        case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
+            return tab::RequestKind::Document;
+        case QWebEngineUrlRequestInfo::ResourceTypeImage:
+            return tab::RequestKind::Image;
+        case QWebEngineUrlRequestInfo::ResourceTypeFavicon:
+            return tab::RequestKind::Favicon;
+        case QWebEngineUrlRequestInfo::ResourceTypeMedia:
+            return tab::RequestKind::Media;
+        case QWebEngineUrlRequestInfo::ResourceTypeObject:
+        case QWebEngineUrlRequestInfo::ResourceTypePluginResource:
+            return tab::RequestKind::Object;
+        default:
+            return tab::RequestKind::Other;
+    }
+}
+}  // namespace
+
+PageContentControl::PageContentControl(QWebEnginePage* page)
+    : QWebEngineUrlRequestInterceptor(page), page_(page) {
+    setFlags(kEverythingAllowed);
+}
+
+void PageContentControl::setFlags(uint32_t flags) {
+    flags_ = flags;
+    policy_ = tab::PolicyFor(flags);
+    applySettings();
+    applyObjectRemoval();
+    // A page that loads everything costs no call per request.
+    const bool wanted = needsInterceptor();
+    if (wanted != intercepting_) {
+        page_->setUrlRequestInterceptor(wanted ? this : nullptr);
+        intercepting_ = wanted;
+    }
+}
+
+bool PageContentControl::needsInterceptor() const {
+    return !policy_.loadImages || !policy_.playVideos || !policy_.playSounds ||
+           !policy_.loadObjects || !policy_.runPlugins || !policy_.useCache;
+}
+
+void PageContentControl::applySettings() {
+    QWebEngineSettings* settings = page_->settings();
+    settings->setAttribute(QWebEngineSettings::AutoLoadImages, policy_.loadImages);
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, policy_.runScripts);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, policy_.runPlugins);
+    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, !policy_.autoplay);
+}
+
+void PageContentControl::applyObjectRemoval() {
+    QWebEngineScriptCollection& scripts = page_->scripts();
+    const QList<QWebEngineScript> present = scripts.find(kObjectRemovalName);
+    if (policy_.runPlugins) {
+        for (const QWebEngineScript& script : present)
+            scripts.remove(script);
+        return;
+    }
+    if (!present.isEmpty())
+        return;
+    QWebEngineScript script;
+    script.setName(kObjectRemovalName);
+    script.setSourceCode(kObjectRemovalSource);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(true);
+    scripts.insert(script);
+}
+
+void PageContentControl::interceptRequest(QWebEngineUrlRequestInfo& info) {
+    if (tab::BlocksRequest(policy_, KindOf(info.resourceType()),
+                           info.requestUrl().path().toStdString())) {
+        info.block(true);
+        return;
+    }
+    if (!policy_.useCache) {
+        info.setHttpHeader("Cache-Control", "no-cache");
+        info.setHttpHeader("Pragma", "no-cache");
+    }
+}
+
+}  // namespace ferulo::ui

@@ -19,6 +19,7 @@
 #include "ui/panes/document_pane.h"
 #include "ui/settings/popup_blocker.h"
 #include "ui/tab/content_switches.h"
+#include "ui/tab/mouse_gestures.h"
 #include "ui/tab/page_commands.h"
 #include "ui/tab/selection_menu.h"
 #include "ui/tab/tab_commands.h"
@@ -60,6 +61,7 @@ CMainFrame* MakeMainWindow(app::AppSettings& settings, const QString& profileDir
     new TabCommands(context);
     new TabSwitches(context);
     new ContentSwitches(context);
+    new MouseGestures(context);
     new SelectionMenu(context);
     new PopupBlocker(context);
     new WindowSets(context);

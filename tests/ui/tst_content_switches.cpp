@@ -98,6 +98,18 @@ private slots:
                                               "text/html",
                                               "<html><head><title>denied</title></head></html>",
                                               {{"WWW-Authenticate", "Basic realm=\"members\""}}});
+        server_.route("/objects",
+                      "<html><body><object data='/obj.bin' type='text/html'>"
+                      "</object><embed src='/emb.bin' type='image/png'><script>"
+                      "onload=function(){document.title='objects '+"
+                      "document.querySelectorAll('object,embed').length};</script></body></html>");
+        server_.route("/obj.bin", "<html><body>inside</body></html>");
+        server_.route("/emb.bin", HttpResponse{200, "image/png", QByteArray(64, 'x'), {}});
+        server_.route("/media",
+                      "<html><body><audio src='/sound.mp3' preload=auto></audio>"
+                      "<video src='/clip.webm' preload=auto></video></body></html>");
+        server_.route("/sound.mp3", HttpResponse{200, "audio/mpeg", QByteArray(256, 'a'), {}});
+        server_.route("/clip.webm", HttpResponse{200, "video/webm", QByteArray(256, 'v'), {}});
         server_.route("/p", "<html><head><title>P</title></head><body>p</body></html>");
     }
     void init() {
@@ -167,6 +179,50 @@ private slots:
             QTest::qWait(300);
             QCOMPARE(server_.requestCount("/images"), 1);
         }
+    }
+
+    // Java or ActiveX off: no <object> or <embed> stays in the page; ActiveX downloads off: what
+    // they would load never leaves the tab.
+    void pluginSwitchesRemoveObjects_data() {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("objectsRequested");
+        QTest::newRow("all allowed") << kDefaultFlags << "objects 2" << true;
+        QTest::newRow("Java off") << (kDefaultFlags | 0x100) << "objects 0" << false;
+        QTest::newRow("ActiveX off") << (kDefaultFlags | 0x200) << "objects 0" << false;
+        QTest::newRow("ActiveX downloads off") << (kDefaultFlags | 0x400) << "objects 2" << false;
+    }
+    void pluginSwitchesRemoveObjects() {
+        QFETCH(int, flags);
+        QFETCH(QString, title);
+        QFETCH(bool, objectsRequested);
+        CChildFrame* tab = openLoaded("/objects", flags);
+        QVERIFY(tab);
+        QTRY_COMPARE(tab->view()->engine()->Title(), title);
+        if (objectsRequested) {
+            QTRY_VERIFY(server_.requestCount("/obj.bin") + server_.requestCount("/emb.bin") > 0);
+        } else {
+            QCOMPARE(server_.requestCount("/obj.bin") + server_.requestCount("/emb.bin"), 0);
+        }
+    }
+
+    // Audio and video are told apart by the address's extension.
+    void mediaSwitchesBlockTheirKind_data() {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<bool>("sound");
+        QTest::addColumn<bool>("video");
+        QTest::newRow("both on") << kDefaultFlags << true << true;
+        QTest::newRow("sounds off") << (kDefaultFlags & ~0x40) << false << true;
+        QTest::newRow("videos off") << (kDefaultFlags & ~0x20) << true << false;
+    }
+    void mediaSwitchesBlockTheirKind() {
+        QFETCH(int, flags);
+        QFETCH(bool, sound);
+        QFETCH(bool, video);
+        QVERIFY(openLoaded("/media", flags));
+        QTest::qWait(500);
+        QCOMPARE(server_.requestCount("/sound.mp3") > 0, sound);
+        QCOMPARE(server_.requestCount("/clip.webm") > 0, video);
     }
 
     // Cache off: every load asks the server again, even for what it allowed to keep.

@@ -9,21 +9,26 @@ namespace ferulo::ui {
 
 namespace {
 constexpr uint32_t kEverythingAllowed = tab::kDlImages | tab::kDlVideos | tab::kDlBackgroundSounds;
-const QString kObjectRemovalName = QStringLiteral("ferulo-no-objects");
+const QString kObjectGuardName = QStringLiteral("ferulo-object-guard");
 
 // Runs in the program's own world at document creation, so it works with the page's scripts off
-// and before any <object> or <embed> could start.
-const QString kObjectRemovalSource = QStringLiteral(R"JS((function () {
+// and acts before an <object> or <embed> loads: plug-ins off removes them, downloads off only
+// takes away what they would load. %1 is true for removal.
+const QString kObjectGuardSource = QStringLiteral(R"JS((function (removing) {
   var kinds = 'object,embed,applet';
+  function guard(e) {
+    if (removing) { e.remove(); return; }
+    ['data', 'src', 'code', 'codebase', 'archive'].forEach(function (a) { e.removeAttribute(a); });
+  }
   function sweep(root) {
-    if (root.matches && root.matches(kinds)) { root.remove(); return; }
-    if (root.querySelectorAll) root.querySelectorAll(kinds).forEach(function (e) { e.remove(); });
+    if (root.matches && root.matches(kinds)) guard(root);
+    if (root.querySelectorAll) root.querySelectorAll(kinds).forEach(guard);
   }
   new MutationObserver(function (changes) {
     changes.forEach(function (c) { c.addedNodes.forEach(sweep); });
   }).observe(document, {childList: true, subtree: true});
   sweep(document);
-})();)JS");
+})(%1);)JS");
 
 tab::RequestKind KindOf(QWebEngineUrlRequestInfo::ResourceType type) {
     switch (type) {
@@ -54,7 +59,7 @@ void PageContentControl::setFlags(uint32_t flags) {
     flags_ = flags;
     policy_ = tab::PolicyFor(flags);
     applySettings();
-    applyObjectRemoval();
+    applyObjectGuard();
     // A page that loads everything costs no call per request.
     const bool wanted = needsInterceptor();
     if (wanted != intercepting_) {
@@ -76,19 +81,15 @@ void PageContentControl::applySettings() {
     settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, !policy_.autoplay);
 }
 
-void PageContentControl::applyObjectRemoval() {
+void PageContentControl::applyObjectGuard() {
     QWebEngineScriptCollection& scripts = page_->scripts();
-    const QList<QWebEngineScript> present = scripts.find(kObjectRemovalName);
-    if (policy_.runPlugins) {
-        for (const QWebEngineScript& script : present)
-            scripts.remove(script);
-        return;
-    }
-    if (!present.isEmpty())
+    for (const QWebEngineScript& script : scripts.find(kObjectGuardName))
+        scripts.remove(script);
+    if (policy_.runPlugins && policy_.loadObjects)
         return;
     QWebEngineScript script;
-    script.setName(kObjectRemovalName);
-    script.setSourceCode(kObjectRemovalSource);
+    script.setName(kObjectGuardName);
+    script.setSourceCode(kObjectGuardSource.arg(policy_.runPlugins ? "false" : "true"));
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setRunsOnSubFrames(true);

@@ -27,7 +27,7 @@ public:
 private:
     bool needsInterceptor() const;
     void applySettings();
-    void applyObjectRemoval();
+    void applyObjectGuard();
 
     QWebEnginePage* page_;
     uint32_t flags_ = 0;

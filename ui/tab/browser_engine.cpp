@@ -406,6 +406,16 @@ void BrowserEngine::ShowInternetOptionsFor(QWidget* parent) {
     dialog.exec();
 }
 
+void BrowserEngine::RunProgramScript(const QString& script,
+                                     std::function<void(const QVariant&)> done) {
+    QPointer<BrowserEngine> self(this);
+    page_->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                         [self, done = std::move(done)](const QVariant& result) {
+                             if (self && done)
+                                 done(result);
+                         });
+}
+
 void BrowserEngine::QueryDocumentInfo(std::function<void(const DocumentInfo&)> done) {
     // Runs in the program's own script world, so it works when the page's scripts are off.
     static const QString script = QStringLiteral(

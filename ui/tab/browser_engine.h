@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 #include <cstdint>
 #include <functional>
 
@@ -108,6 +109,11 @@ public:
     void ShowFindDialog();
     void ViewSource();
     void ShowInternetOptions();
+
+    // Runs `script` in the top document in the program's own script world, where the page's
+    // scripts can neither see nor change it and which works with the page's scripts off. `done`
+    // gets the script's value later; it is not called when the engine is gone by then.
+    void RunProgramScript(const QString& script, std::function<void(const QVariant&)> done = {});
 
     // Reads referrer, cookie, domain and size of the top document; `done` runs later.
     void QueryDocumentInfo(std::function<void(const DocumentInfo&)> done);

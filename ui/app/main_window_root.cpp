@@ -17,6 +17,7 @@
 #include "ui/frame/window_sets.h"
 #include "ui/panes/closed_document_history.h"
 #include "ui/panes/document_pane.h"
+#include "ui/search/in_page_search.h"
 #include "ui/settings/popup_blocker.h"
 #include "ui/tab/content_switches.h"
 #include "ui/tab/mouse_gestures.h"
@@ -62,6 +63,7 @@ CMainFrame* MakeMainWindow(app::AppSettings& settings, const QString& profileDir
     new TabSwitches(context);
     new ContentSwitches(context);
     new MouseGestures(context);
+    new InPageSearch(context);
     new SelectionMenu(context);
     new PopupBlocker(context);
     new WindowSets(context);

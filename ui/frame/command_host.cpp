@@ -144,6 +144,20 @@ QAction* CommandHost::placeholder(int id) {
             });
         }
     }
+    // An item of the tab frame that stands for a command of the main window: it runs that command
+    // and is available when it is.
+    if (info->forwardsTo != 0) {
+        QAction* target = action(info->forwardsTo);
+        if (target) {
+            QAction* forwarder = add(id, MenuTextOf(*info), [target] {
+                if (target->isEnabled())
+                    target->trigger();
+            });
+            forwarder->setEnabled(target->isEnabled());
+            connect(target, &QAction::enabledChanged, forwarder, &QAction::setEnabled);
+            return forwarder;
+        }
+    }
     // A feature of a later part of the program: shown, but not yet available.
     QAction* action = makeAction(id, MenuTextOf(*info), {});
     action->setEnabled(false);

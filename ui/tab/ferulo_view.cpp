@@ -107,6 +107,7 @@ bool CFeruloView::allowNavigation(const NavigationRequest& request) {
         case tab::NavigationDecision::Cancel:
             return false;
         case tab::NavigationDecision::ProceedQuietly:
+            search_.position = {};
             return true;
         case tab::NavigationDecision::OpenInNewTab: {
             const QString target = request.url.toString();
@@ -114,6 +115,7 @@ bool CFeruloView::allowNavigation(const NavigationRequest& request) {
             return false;
         }
         case tab::NavigationDecision::Proceed:
+            search_.position = {};
             if (environment_.settings.wDocListViewState & panes::kDetailRequest) {
                 // The engine tells neither the target frame, the headers nor the post data.
                 state_.requestLog =

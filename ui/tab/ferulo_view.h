@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "core/search/page_search.h"
 #include "core/tab/tab_state.h"
 #include "ui/tab/tab_environment.h"
 
@@ -30,6 +31,8 @@ public:
     ~CFeruloView() override;
 
     BrowserEngine* engine() const { return engine_; }
+    // The tab's last search in its page; a navigation forgets where stepping stopped.
+    search::PageSearchState& searchState() { return search_; }
     const tab::TabState& state() const { return state_; }
     // The Document window numbers the tab and marks tabs closed by a rule.
     void setListNumber(int number) { state_.listNumber = number; }
@@ -75,6 +78,7 @@ private:
     QString statusText_;
     BrowserEngine* engine_;
     tab::TabState state_;
+    search::PageSearchState search_;
     QTimer* reloadTimer_ = nullptr;
 };
 

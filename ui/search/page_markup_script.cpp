@@ -13,7 +13,6 @@ const char kLibrary[] = R"JS(function (args) {
   var SKIP = {SCRIPT: 1, STYLE: 1, NOSCRIPT: 1, TEMPLATE: 1, TEXTAREA: 1, SELECT: 1};
   var BREAKS = {BR: 1, IMG: 1, IFRAME: 1, HR: 1, INPUT: 1};
   var BLOCK = /^(ADDRESS|ARTICLE|ASIDE|BLOCKQUOTE|BODY|CAPTION|CENTER|DD|DETAILS|DIV|DL|DT|FIELDSET|FIGCAPTION|FIGURE|FOOTER|FORM|H[1-6]|HEADER|LI|MAIN|NAV|OL|P|PRE|SECTION|SUMMARY|TABLE|TBODY|TD|TFOOT|TH|THEAD|TR|UL)$/;
-  var BLANK = /[ \t\n\r\f\u00a0]/;
 
   function bodyOf(doc) {
     var body = doc && doc.body;
@@ -42,16 +41,24 @@ const char kLibrary[] = R"JS(function (args) {
   function textModel(doc, root) {
     var nodes = [];
     var total = 0;
-    var walker = doc.createTreeWalker(root, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT, {
-      acceptNode: function (n) {
-        if (n.nodeType === 3) return NodeFilter.FILTER_ACCEPT;
-        if (SKIP[n.nodeName]) return NodeFilter.FILTER_REJECT;
-        return BREAKS[n.nodeName] ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_SKIP;
+    // A plain walk: asking a filter function at every node costs more than the walk itself.
+    for (var n = root.firstChild; n;) {
+      var descend = false;
+      if (n.nodeType === 3) {
+        nodes.push(n);
+        total += n.data.length + 1;
+      } else if (n.nodeType === 1) {
+        if (BREAKS[n.nodeName]) {
+          nodes.push(n);
+          total += 1;
+        } else if (!SKIP[n.nodeName] && n.firstChild) {
+          descend = true;
+        }
       }
-    });
-    for (var n = walker.nextNode(); n; n = walker.nextNode()) {
-      nodes.push(n);
-      total += n.nodeType === 3 ? n.data.length + 1 : 1;
+      if (descend) { n = n.firstChild; continue; }
+      while (n !== root && !n.nextSibling) n = n.parentNode;
+      if (n === root) break;
+      n = n.nextSibling;
     }
     var blockCache = new Map();
     function blockOf(el) {
@@ -65,15 +72,15 @@ const char kLibrary[] = R"JS(function (args) {
       for (var i = 0; i < chain.length; i++) blockCache.set(chain[i], found);
       return found;
     }
-    var chars = new Array(total);
+    var codes = new Uint16Array(total);
     var nodeOf = new Int32Array(total);
     var offsetOf = new Int32Array(total);
     var length = 0;
     var blank = true;
     var block;
     function separate() {
-      if (length > 0 && chars[length - 1] !== '\n') {
-        chars[length] = '\n';
+      if (length > 0 && codes[length - 1] !== 10) {
+        codes[length] = 10;
         nodeOf[length] = -1;
         length++;
       }
@@ -86,22 +93,23 @@ const char kLibrary[] = R"JS(function (args) {
       if (b !== block) { separate(); block = b; }
       var data = lower(node.data);
       for (var i = 0; i < data.length; i++) {
-        var c = data[i];
-        if (BLANK.test(c)) {
+        var code = data.charCodeAt(i);
+        if (code === 32 || code === 9 || code === 10 || code === 13 || code === 12 ||
+            code === 160) {
           if (blank) continue;
-          c = ' ';
+          code = 32;
           blank = true;
         } else {
           blank = false;
         }
-        chars[length] = c;
+        codes[length] = code;
         nodeOf[length] = k;
         offsetOf[length] = i;
         length++;
       }
     }
-    chars.length = length;
-    return {text: chars.join(''), nodes: nodes, nodeOf: nodeOf, offsetOf: offsetOf};
+    var text = new TextDecoder('utf-16le').decode(codes.subarray(0, length));
+    return {text: text, nodes: nodes, nodeOf: nodeOf, offsetOf: offsetOf};
   }
 
   // The hit [start, end) of the text as pieces of text nodes: [node, from, to].
@@ -173,7 +181,9 @@ const char kLibrary[] = R"JS(function (args) {
                                       : rangeOf(doc, parts).commonAncestorContainer;
       if (parent.nodeType !== 1) parent = parent.parentElement;
       if (parent.nodeName === 'BODY') { contexts.push(null); continue; }
-      if (!texts.has(parent)) texts.set(parent, parent.innerText || '');
+      // Blanks go and 60 characters are plenty for a line cut at 50 bytes.
+      if (!texts.has(parent))
+        texts.set(parent, (parent.innerText || '').replace(/[\r\n\t ]+/g, '').slice(0, 60));
       contexts.push(texts.get(parent));
     }
     // Last hit first, so that splitting a text node never moves a hit still to come.
@@ -197,7 +207,9 @@ const char kLibrary[] = R"JS(function (args) {
       var range = doc.createRange();
       range.setStartBefore(lastMarkers[0]);
       range.setEndAfter(lastMarkers[lastMarkers.length - 1]);
-      show(doc, range, true);
+      // After the answer: scrolling lays out the whole marked page, which the count need not
+      // wait for.
+      setTimeout(function () { show(doc, range, true); }, 0);
     }
     hits.count += found.length;
   }

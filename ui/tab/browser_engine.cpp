@@ -16,6 +16,7 @@
 #include <QWebEngineCertificateError>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineFindTextResult>
 #include <QWebEngineHistory>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
@@ -391,6 +392,14 @@ void BrowserEngine::ShowFindDialog() {
                               QLineEdit::Normal, QString(), &ok);
     if (ok && !text.isEmpty())
         page_->findText(text);
+}
+
+void BrowserEngine::FindText(const QString& text, std::function<void(int)> done) {
+    QPointer<BrowserEngine> self(this);
+    page_->findText(text, {}, [self, done = std::move(done)](const QWebEngineFindTextResult& r) {
+        if (self && done)
+            done(r.numberOfMatches());
+    });
 }
 
 void BrowserEngine::ViewSource() {

@@ -107,6 +107,8 @@ public:
     void Paste();
     void SelectAll();
     void ShowFindDialog();
+    // The engine's own find in page: moves to the first match and gives the number of matches.
+    void FindText(const QString& text, std::function<void(int matches)> done);
     void ViewSource();
     void ShowInternetOptions();
 

@@ -21,6 +21,7 @@
 #include "ui/tab/content_switches.h"
 #include "ui/tab/mouse_gestures.h"
 #include "ui/tab/page_commands.h"
+#include "ui/tab/page_tools.h"
 #include "ui/tab/selection_menu.h"
 #include "ui/tab/tab_commands.h"
 #include "ui/tab/tab_host.h"
@@ -58,6 +59,7 @@ CMainFrame* MakeMainWindow(app::AppSettings& settings, const QString& profileDir
     new StatusTexts(context);
 
     new PageCommands(context);
+    new PageTools(context);
     new TabCommands(context);
     new TabSwitches(context);
     new ContentSwitches(context);

@@ -120,6 +120,7 @@ constexpr SettingKey kTable[] = {
     {"TabSet", "bMLine", &S::bMLine, 0},
     {"bPlgEnable", "bPlgEnable", &S::bPlgEnable, 1},
     {"wDocListViewState", "wDocListViewState", &S::wDocListViewState, 0},
+    {"Editor", "ViewSourceEditor", &S::ViewSourceEditor, 0, std::nullopt, "notepad.exe"},
 };
 // clang-format on
 
@@ -132,6 +133,14 @@ void StoreNumber(AppSettings& s, const SettingMember& member, int64_t value) {
                 s.*m = static_cast<T>(value);
         },
         member);
+}
+
+void StoreDefault(AppSettings& s, const SettingKey& k) {
+    if (std::holds_alternative<std::string AppSettings::*>(k.member)) {
+        s.*std::get<std::string AppSettings::*>(k.member) = k.textDefault;
+    } else {
+        StoreNumber(s, k.member, k.defaultValue);
+    }
 }
 
 // Bytes and words as unsigned decimals, dwDLControlFlags signed, text as it is.
@@ -161,7 +170,7 @@ bool LoadForUpdate(ProfileFile& file, const std::string& iniPath) {
 
 AppSettings::AppSettings() : strHomePage(kDefaultHomePage) {
     for (const SettingKey& k : kTable)
-        StoreNumber(*this, k.member, k.defaultValue);
+        StoreDefault(*this, k);
 }
 
 std::span<const SettingKey> SettingsTable() {
@@ -181,9 +190,10 @@ bool LoadSettings(AppSettings& s, const std::string& iniPath) {
     file.Load(iniPath);  // unreadable: every key keeps its default
     for (const SettingKey& k : kTable) {
         if (IsText(k.member)) {
-            std::string value = file.Get(k.section, k.key).value_or("");
-            s.*std::get<std::string AppSettings::*>(k.member) =
-                text::Cp932Prefix(value, kUserAgentMaxBytes);
+            const std::string value = file.Get(k.section, k.key).value_or("");
+            if (!value.empty())  // every text shares the user agent's limit
+                s.*std::get<std::string AppSettings::*>(k.member) =
+                    text::Cp932Prefix(value, kUserAgentMaxBytes);
         } else if (std::optional<int64_t> number = GetNumber(file, k.section, k.key)) {
             StoreNumber(s, k.member, *number);
         }

@@ -123,6 +123,9 @@ struct AppSettings {
     uint8_t bMLine;
     uint8_t bPlgEnable;
     uint16_t wDocListViewState;
+    // The editor of page sources: a program with its arguments; "notepad.exe" means the
+    // desktop's own text editor.
+    std::string ViewSourceEditor;
 
     // Kept beside the record.
     std::string startUserAgent;  // the user agent as it was at start; the band layout is kept
@@ -142,9 +145,10 @@ struct SettingKey {
     std::string_view section;
     std::string_view key;
     SettingMember member;
-    int32_t defaultValue = 0;  // text values start empty
+    int32_t defaultValue = 0;
     // Start value when there is no settings file at all.
     std::optional<int32_t> noFileValue = std::nullopt;
+    std::string_view textDefault = {};  // text values
 };
 
 // Every key of the record in file order: the order of saving and of sections in a new file.

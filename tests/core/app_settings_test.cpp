@@ -119,6 +119,24 @@ TEST_F(AppSettingsTest, FileLackingTheKeysKeepsTheDefaults) {
     EXPECT_EQ(s.dwDLControlFlags, 112);
     EXPECT_EQ(s.bFixedWidth, 60);
     EXPECT_EQ(s.strHomePage, "about:blank");
+    EXPECT_EQ(s.ViewSourceEditor, "notepad.exe");
+}
+
+TEST_F(AppSettingsTest, EditorIsReadAsWrittenAndEmptyKeepsTheDefault) {
+    const struct {
+        const char* fileText;
+        const char* expected;
+    } cases[] = {
+        {"[Editor]\r\nViewSourceEditor=\r\n", "notepad.exe"},
+        {"[editor]\r\nviewsourceeditor=  gvim -f \r\n", "gvim -f"},
+        {"[Editor]\r\nViewSourceEditor='/opt/My Editor/edit' -n\r\n", "'/opt/My Editor/edit' -n"},
+    };
+    for (const auto& c : cases) {
+        WriteText(c.fileText);
+        AppSettings s;
+        ASSERT_TRUE(LoadSettings(s, path_));
+        EXPECT_EQ(s.ViewSourceEditor, c.expected) << c.fileText;
+    }
 }
 
 TEST_F(AppSettingsTest, NumbersAreReadIntoTheirWidth) {

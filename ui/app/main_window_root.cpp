@@ -22,6 +22,7 @@
 #include "ui/tab/content_switches.h"
 #include "ui/tab/mouse_gestures.h"
 #include "ui/tab/page_commands.h"
+#include "ui/tab/page_tools.h"
 #include "ui/tab/selection_menu.h"
 #include "ui/tab/tab_commands.h"
 #include "ui/tab/tab_host.h"
@@ -59,6 +60,7 @@ CMainFrame* MakeMainWindow(app::AppSettings& settings, const QString& profileDir
     new StatusTexts(context);
 
     new PageCommands(context);
+    new PageTools(context);
     new TabCommands(context);
     new TabSwitches(context);
     new ContentSwitches(context);

@@ -93,22 +93,27 @@ FileRead ReadFile(const std::string& path) {
         ::close(fd);
         return result;
     }
-    std::string data;
-    data.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
+    // One byte more than the size: a read that stops short at the size has reached the end
+    // without a second read, which counts when thousands of small files are read.
+    const size_t expected = static_cast<size_t>(st.st_size);
+    std::string data(expected + 1, '\0');
+    size_t got = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (got == data.size())
+            data.resize(data.size() * 2 + 4096);
+        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
             ::close(fd);
             return result;
         }
-        if (n == 0)
+        got += static_cast<size_t>(n);
+        if (n == 0 || (got == expected && got < data.size()))
             break;
-        data.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
+    data.resize(got);
     result.status = ReadStatus::Read;
     result.bytes = std::move(data);
     return result;

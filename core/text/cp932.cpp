@@ -208,9 +208,24 @@ std::string Cp932ToUtf8(std::string_view bytes) {
     return out;
 }
 
+bool AppendCp932Char(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+        return true;
+    }
+    if (cp >= kRawByteBase && cp <= kRawByteBase + 0xFF) {
+        out.push_back(static_cast<char>(cp - kRawByteBase));
+        return true;
+    }
+    std::optional<uint16_t> code = GetTables().Encode(cp);
+    if (!code)
+        return false;
+    AppendCp932(out, *code, cp);
+    return true;
+}
+
 std::string Utf8ToCp932(std::string_view utf8,
                         const std::function<std::string(char32_t)>& unmappable) {
-    const Tables& t = GetTables();
     std::string out;
     out.reserve(utf8.size());
     for (size_t pos = 0; pos < utf8.size();) {
@@ -221,13 +236,8 @@ std::string Utf8ToCp932(std::string_view utf8,
             continue;
         }
         char32_t cp = NextCodePoint(utf8, pos);
-        if (cp >= kRawByteBase && cp <= kRawByteBase + 0xFF) {
-            out.push_back(static_cast<char>(cp - kRawByteBase));
-        } else if (auto code = t.Encode(cp)) {
-            AppendCp932(out, *code, cp);
-        } else {
+        if (!AppendCp932Char(out, cp))
             out += unmappable(cp);
-        }
     }
     return out;
 }

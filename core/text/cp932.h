@@ -23,6 +23,10 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 std::string Utf8ToCp932(std::string_view utf8,
                         const std::function<std::string(char32_t)>& unmappable);
 
+// Appends the code page 932 form of one character (a kept raw byte as that byte); false, with
+// nothing appended, when it has none.
+bool AppendCp932Char(std::string& out, char32_t cp);
+
 // Bytes the text takes in code page 932 (a Japanese character counts two).
 std::size_t Cp932Length(std::string_view utf8);
 

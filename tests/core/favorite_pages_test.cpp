@@ -1,0 +1,366 @@
+#include <gtest/gtest.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/app/file_io.h"
+#include "core/app/history_store.h"
+#include "core/panes/favorites_pages.h"
+#include "core/panes/folder_listing.h"
+#include "core/panes/history_index.h"
+#include "core/panes/history_page.h"
+#include "core/panes/page_sources.h"
+#include "core/panes/shortcut_file.h"
+#include "tests/core/temp_folder_test.h"
+
+namespace ferulo::panes {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+const std::string kBom = "\xEF\xBB\xBF";
+const std::string kSmile = "\xF0\x9F\x98\x80";  // U+1F600, which code page 932 cannot hold
+
+// An expected page beside the tests, with "{root}" standing for the test's folder.
+std::string ExpectedPage(const std::string& name, const std::string& root = "") {
+    const fs::path path =
+        fs::path(__FILE__).parent_path().parent_path() / "fixtures" / "favorite_pages" / name;
+    std::string page = app::ReadWholeFile(path.string()).value_or("<missing " + name + ">");
+    for (std::size_t at = page.find("{root}"); at != std::string::npos;
+         at = page.find("{root}", at + root.size())) {
+        page.replace(at, 6, root);
+    }
+    return page;
+}
+
+std::string Shortcut(const std::string& url) {
+    return "[InternetShortcut]\r\nURL=" + url + "\r\n";
+}
+
+// An index file whose first 19000 bytes hold an address that must not be found.
+std::string IndexFile(const std::string& records) {
+    std::string bytes(kHistoryIndexSkippedBytes, '\0');
+    bytes.replace(100, 25, "bob@http://header.example");
+    return bytes + records;
+}
+
+int64_t LocalTime(int year, int month, int day, int hour) {
+    struct tm t {};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_isdst = -1;
+    return static_cast<int64_t>(::mktime(&t));
+}
+
+class FavoritePagesTest : public test::TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        root_ = File("Favorites");
+        fs::create_directory(root_);
+    }
+
+    // Writes a file below `folder`, making the folders on the way.
+    static void Put(const std::string& folder, const std::string& relative,
+                    const std::string& bytes) {
+        const fs::path path = fs::path(folder) / relative;
+        fs::create_directories(path.parent_path());
+        ASSERT_TRUE(app::WriteFileAtomically(path.string(), bytes)) << path;
+    }
+    void Put(const std::string& relative, const std::string& bytes) { Put(root_, relative, bytes); }
+    void MakeFolder(const std::string& relative) {
+        fs::create_directories(fs::path(root_) / relative);
+    }
+
+    // False when taking the permission away changes nothing (running as root).
+    static bool TakeAwayReading(const std::string& path) {
+        ::chmod(path.c_str(), 0);
+        return ::access(path.c_str(), R_OK) != 0;
+    }
+
+    std::string root_;
+};
+
+TEST(ListingOrderTest, NamesAreComparedAsWindowsListsThem) {
+    // Upper-cased UTF-16 first, then the names as they are: "_" after the letters, "ς" and "σ"
+    // both as "Σ", the emoji's surrogates before the half-width forms.
+    const std::vector<std::string> expected = {
+        "a.b",  "Alpha",  "Banana", "cherry", "README", "ReadMe", "readme",
+        "Zeta", "_under", "Ä",      "ä",      "Äb",     "ς",      "σ",
+        "あ",   "ア",     "漢",     kSmile,   "ｙ",     "Ｚ",     "ｱ",
+    };
+    std::vector<std::string> names(expected.rbegin(), expected.rend());
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return ListsBefore(a, b); });
+    EXPECT_EQ(names, expected);
+}
+
+TEST(ShortcutFileTest, UrlLine) {
+    const std::pair<std::string, std::string> cases[] = {
+        {Shortcut("http://a.example/"), "http://a.example/"},
+        {"URL=http://first/\r\nURL=http://second/\r\n", "http://first/"},
+        {"[DEFAULT]\nBASEURL=http://base/\n[InternetShortcut]\nURL=http://lf/\n", "http://lf/"},
+        {"[InternetShortcut]\r\nurl=http://lower/\r\n", ""},
+        {" URL=http://indented/\r\n", ""},
+        {"URL= http://spaced/ \r\n", " http://spaced/ "},
+        {"URL=\r\n", ""},
+        {"URL=http://last-line/", "http://last-line/"},
+        {kBom + "URL=http://bom.example/日本\r\n", "http://bom.example/日本"},
+        {"URL=http://\x97\xE1.jp/\r\n", "http://例.jp/"},  // code page 932
+        {"", ""},
+    };
+    for (const auto& [bytes, url] : cases)
+        EXPECT_EQ(ShortcutUrlOf(bytes), url) << bytes;
+}
+
+TEST(ShortcutFileTest, DisplayName) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a.b.url", "a.b"}, {"My.Site.url", "My.Site"}, {"News.URL", "News"}, {".url", ""}};
+    for (const auto& [file, name] : cases)
+        EXPECT_EQ(ShortcutDisplayName(file), name) << file;
+}
+
+TEST_F(FavoritePagesTest, BookmarkPageShowsTheWholeTree) {
+    Put("zeta.url", Shortcut("http://zeta.example/"));
+    Put("Alpha.url", Shortcut("http://alpha.example/?a=1&b=<2>"));
+    Put("a.b.url", "URL=https://ab.example/\n");
+    Put("bom.url", kBom + "URL=http://bom.example/日本" + kSmile + "\r\n");
+    Put("lower.url", "[InternetShortcut]\r\nurl=http://lower.example/\r\n");
+    Put("Mixed.URL", Shortcut("http://mixed.example/"));
+    Put("notes.txt", Shortcut("http://not-a-shortcut.example/"));
+    Put("Back\\slash \"Q\" & 'S'/only.url", Shortcut("http://only.example/"));
+    Put("beta" + kSmile + "/b2.url", Shortcut("http://b2.example/"));
+    Put("beta" + kSmile + "/b1.url", Shortcut("http://b1.example/"));
+    MakeFolder("Only Subfolders/empty");
+    Put("Only Subfolders/Inner/Deeper/deep.url", Shortcut("http://deep.example/"));
+    Put("ニュース/Tom & Jerry's \"Show\".url", Shortcut("http://e.example/?q=\"x\"&y='z'"));
+    Put("ニュース/例.url", Shortcut("http://\x97\xE1.jp/"));
+    Put("ニュース/表.url", Shortcut("http://hyo.example/\x95\x5C"));  // trail byte 0x5C
+    Put("ニュース/smile" + kSmile + ".url", Shortcut("http://smile.example/"));
+    Put("ニュース/表示/hyoji.url", Shortcut("http://hyoji.example/"));
+
+    const PageRun run = MakeBookmarkPage(root_);
+    EXPECT_EQ(run.bytes, ExpectedPage("bookmark_tree.htm", root_));
+    EXPECT_EQ(run.warning, std::nullopt);
+}
+
+TEST_F(FavoritePagesTest, EmptyAndMissingFavoritesFolders) {
+    const std::string missing = File("missing");
+    struct Case {
+        std::string folder;
+        std::string bookmarkPage;
+        std::string bookAllOpenPage;
+    };
+    const Case cases[] = {
+        {root_, "bookmark_empty_root.htm", "bookallopen_empty_root.htm"},
+        {missing, "bookmark_unlistable_root.htm", "bookallopen_empty_root.htm"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MakeBookmarkPage(c.folder).bytes, ExpectedPage(c.bookmarkPage)) << c.folder;
+        EXPECT_EQ(MakeBookAllOpenPage(c.folder).bytes, ExpectedPage(c.bookAllOpenPage)) << c.folder;
+    }
+}
+
+TEST_F(FavoritePagesTest, LinkLeadingBackUpShowsAsAnEmptyFolder) {
+    Put("Loop/x.url", Shortcut("http://x.example/"));
+    fs::create_directory_symlink(root_ + "/Loop", root_ + "/Loop/back");
+    EXPECT_EQ(MakeBookmarkPage(root_).bytes, ExpectedPage("bookmark_link_loop.htm", root_));
+}
+
+TEST_F(FavoritePagesTest, UnreadableShortcutsAndFolders) {
+    MakeFolder("Locked");
+    Put("Mixed/a.url", Shortcut("http://a.example/"));
+    Put("Mixed/b.url", Shortcut("http://b.example/"));
+    Put("Mixed/c.url", Shortcut("http://c.example/"));
+    if (!TakeAwayReading(root_ + "/Locked") || !TakeAwayReading(root_ + "/Mixed/a.url") ||
+        !TakeAwayReading(root_ + "/Mixed/b.url")) {
+        GTEST_SKIP() << "permissions do not keep this user out";
+    }
+    const PageRun run = MakeBookmarkPage(root_);
+    EXPECT_EQ(run.bytes, ExpectedPage("bookmark_unreadable.htm", root_));
+    EXPECT_EQ(run.warning, std::string(kUnreadableFileWarning) + root_ + "/Mixed/a.url");
+
+    ASSERT_TRUE(TakeAwayReading(root_));
+    EXPECT_EQ(MakeBookmarkPage(root_).bytes, ExpectedPage("bookmark_unlistable_root.htm"));
+}
+
+TEST_F(FavoritePagesTest, BookAllOpenPageListsTopLevelFoldersWithShortcuts) {
+    for (int i = 1; i <= 100; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "h%03d.url", i);
+        Put(std::string("Hundred/") + name, Shortcut("http://h.example/"));
+    }
+    for (int i = 1; i <= 31; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "s%02d.url", i);
+        Put(std::string("Thirty-one/") + name, Shortcut("http://s.example/"));
+    }
+    Put("Three/c.url", Shortcut("http://c.example/"));
+    Put("Three/A.url", Shortcut("http://a.example/"));
+    Put("Three/b.url", Shortcut("http://b.example/"));
+    Put("Three/folder/x.url", Shortcut("http://x.example/"));
+    Put("Only Subfolders/Inner/x.url", Shortcut("http://x.example/"));
+    MakeFolder("Empty");
+    Put("Tom & Jerry's \"Show\"/Tom & Jerry.url", Shortcut("http://t.example/"));
+    Put("root.url", Shortcut("http://root.example/"));
+
+    const PageRun run = MakeBookAllOpenPage(root_);
+    EXPECT_EQ(run.bytes, ExpectedPage("bookallopen_tree.htm", root_));
+    EXPECT_EQ(run.warning, std::nullopt);
+}
+
+TEST(HistoryIndexTest, AddressesFoundByTheScan) {
+    // A record's first 114 bytes, with an address the scan must jump over.
+    std::string recordStart = "URL \x05\0\0\0x@http://skipped.example/\0"s;
+    recordStart.resize(114, '\0');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> urls;
+    };
+    const Case cases[] = {
+        {"shorter than the header", "bob@http://a.example/", {}},
+        {"only the header", IndexFile(""), {}},
+        {"cut by the header's end",
+         std::string(kHistoryIndexSkippedBytes - 5, 'x') + "@http://a.example/",
+         {}},
+        {"a visit", IndexFile("Visited: bob@http://a.example/\0"s), {"http://a.example/"}},
+        {"https", IndexFile("Visited: bob@https://s.example/\0"s), {"https://s.example/"}},
+        {"bytes that are not printable",
+         IndexFile("\x01\x80\xFF"
+                   "bob@http://b.example/\0\x90\x91@http://c.example/\0a\x01@http://d.example/\0"s),
+         {"http://b.example/", "http://c.example/", "http://d.example/"}},
+        {"a record's first 114 bytes are skipped",
+         IndexFile(recordStart + "Visited: bob@http://real.example/\0"s),
+         {"http://real.example/"}},
+        {"a record's address beyond its first 114 bytes",
+         IndexFile("URL " + std::string(120, 'a') + "@http://far.example/"),
+         {"http://far.example/"}},
+        {"a record cut short", IndexFile("URL @http://cut.example/"), {}},
+        {"an address at the very end",
+         IndexFile("Visited: bob@http://end.example/"),
+         {"http://end.example/"}},
+        {"duplicates kept",
+         IndexFile("a@http://same.example/\0b@http://same.example/\0"s),
+         {"http://same.example/", "http://same.example/"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HistoryIndexUrls(c.bytes), c.urls) << c.name;
+}
+
+TEST(HistoryIndexTest, FolderLabels) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"MSHist012003011320030120", "2003/01/13－2003/01/20"},
+        {"MSHist012024123020250106", "2024/12/30－2025/01/06"},
+        {"History.IE5", "History.IE5"},
+        {"mshist012003011320030120", "mshist012003011320030120"},
+    };
+    for (const auto& [name, label] : cases)
+        EXPECT_EQ(HistoryFolderLabel(name), label) << name;
+}
+
+TEST_F(FavoritePagesTest, HistoryPageOfAWindowsHistoryFolder) {
+    const std::string history = File("History");
+    const std::string week = "History.IE5/MSHist012003011320030120/";
+    Put(history, "index.dat", IndexFile("bob@http://depth0.example/"));
+    Put(history, "History.IE5/index.dat", IndexFile("bob@http://depth1.example/"));
+    Put(history, week + "index.dat",
+        IndexFile("Visited: bob@http://a.example/\0Visited: bob@https://b.example/?x=1&y=2\0"s));
+    Put(history, week + "extra.DAT", IndexFile("Visited: bob@http://c.example/"));
+    Put(history, week + "notes.txt", IndexFile("Visited: bob@http://notes.example/"));
+    Put(history, "History.IE5/MSHist012003012020030127/index.dat",
+        std::string(kHistoryIndexSkippedBytes - 20, 'x') + "bob@http://x.example");
+    Put(history, "History.IE5/mshist_lower/index.dat", IndexFile("bob@http://\x97\xE1.jp/"));
+
+    const PageRun run = MakeHistoryPage({history, ""});
+    EXPECT_EQ(run.bytes, ExpectedPage("history_folder.htm"));
+    EXPECT_EQ(run.warning, std::nullopt);
+}
+
+TEST_F(FavoritePagesTest, UnreadableIndexFilesWarnOnce) {
+    const std::string week = File("History/History.IE5/MSHist012003011320030120");
+    Put(week, "a.dat", IndexFile("bob@http://a.example/"));
+    Put(week, "b.dat", IndexFile("bob@http://b.example/"));
+    if (!TakeAwayReading(week + "/a.dat") || !TakeAwayReading(week + "/b.dat"))
+        GTEST_SKIP() << "permissions do not keep this user out";
+    const PageRun run = MakeHistoryPageFromFolder(File("History"));
+    EXPECT_EQ(run.warning, std::string(kUnreadableFileWarning) + week + "/a.dat");
+}
+
+TEST_F(FavoritePagesTest, HistoryPageOfTheStore) {
+    const std::string storePath = File(app::kHistoryFile);
+    EXPECT_EQ(MakeHistoryPage({"", storePath}).bytes, ExpectedPage("history_no_visits.htm"));
+
+    app::HistoryStore store;
+    ASSERT_TRUE(store.Open(storePath));
+    store.RecordVisit("http://a.example/", "A", LocalTime(2024, 3, 5, 10));
+    store.RecordVisit("http://b.example/?q=1&r=2", "B", LocalTime(2024, 3, 7, 9));
+    store.RecordVisit("http://a.example/", "A", LocalTime(2024, 3, 7, 18));
+    store.RecordVisit("http://c.example/", "C", LocalTime(2024, 3, 10, 23));  // a Sunday
+    store.RecordVisit("http://d.example/日本" + kSmile, "D", LocalTime(2024, 3, 11, 8));
+    store.Close();
+
+    const PageRun run = MakeHistoryPage({"", storePath});
+    EXPECT_EQ(run.bytes, ExpectedPage("history_store.htm"));
+    EXPECT_EQ(run.warning, std::nullopt);
+}
+
+TEST(HistoryPeriodTest, WeeksRunFromMondayToMonday) {
+    const std::pair<int64_t, std::string> cases[] = {
+        {LocalTime(2003, 1, 13, 0), "MSHist012003011320030120"},
+        {LocalTime(2003, 1, 19, 23), "MSHist012003011320030120"},
+        {LocalTime(2003, 1, 20, 0), "MSHist012003012020030127"},
+        {LocalTime(2025, 1, 1, 12), "MSHist012024123020250106"},
+        {LocalTime(2024, 3, 1, 12), "MSHist012024022620240304"},
+    };
+    for (const auto& [time, folder] : cases)
+        EXPECT_EQ(WeeklyPeriodFolderName(time), folder) << folder;
+}
+
+TEST(FixedPagesTest, PlaceholderAndFrameset) {
+    EXPECT_EQ(HistoryPlaceholderPage(), ExpectedPage("history_placeholder.htm"));
+    EXPECT_EQ(IndexPageText("60,*"), ExpectedPage("index.htm"));
+}
+
+TEST_F(FavoritePagesTest, FoldersNamedInTheSettingsFile) {
+    const std::string profile = dir_;
+    fs::create_directories(profile + "/WinFav");
+    fs::create_directories(profile + "/WinHistory");
+    struct Case {
+        std::string settings;
+        std::optional<std::string> favorites;
+        std::optional<std::string> windowsHistory;  // "" for the store
+    };
+    const Case cases[] = {
+        {"", profile + "/Favorites", ""},
+        {"[Folders]\r\nFavorites=\r\nIEHistory=\r\n", profile + "/Favorites", ""},
+        {"[Folders]\r\nFavorites=WinFav/\r\nIEHistory=./WinHistory\r\n", profile + "/WinFav",
+         profile + "/WinHistory"},
+        {"[folders]\r\nfavorites=" + profile + "/WinFav\r\n", profile + "/WinFav", ""},
+        {"[Folders]\r\nFavorites=Missing\r\nIEHistory=Missing\r\n", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(app::WriteFileAtomically(profile + "/Ferulo.ini", c.settings));
+        EXPECT_EQ(FindFavoritesFolder(profile), c.favorites) << c.settings;
+        const std::optional<HistorySource> history = FindHistorySource(profile);
+        ASSERT_EQ(history.has_value(), c.windowsHistory.has_value()) << c.settings;
+        if (history) {
+            EXPECT_EQ(history->windowsHistoryFolder, *c.windowsHistory) << c.settings;
+            EXPECT_EQ(history->storePath,
+                      c.windowsHistory->empty() ? profile + "/History.sqlite" : "")
+                << c.settings;
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(profile + "/Favorites"));
+}
+
+}  // namespace
+}  // namespace ferulo::panes

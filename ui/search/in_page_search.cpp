@@ -7,12 +7,12 @@
 
 #include "core/app/app_settings.h"
 #include "core/search/page_search.h"
+#include "ui/app/progress_box.h"
 #include "ui/frame/command_host.h"
 #include "ui/frame/command_ids.h"
 #include "ui/frame/main_frame.h"
 #include "ui/search/keyword_highlight_dialog.h"
 #include "ui/search/page_markup.h"
-#include "ui/search/search_progress_box.h"
 #include "ui/tab/ferulo_view.h"
 #include "ui/tab/tab_host.h"
 
@@ -30,9 +30,10 @@ QString Text(std::string_view text) {
 }
 
 // The box goes when the work ends or its tab does.
-SearchProgressBox* ShowProgress(const QString& caption, CFeruloView* view, QWidget* window) {
-    auto* box = new SearchProgressBox(caption, window);
-    QObject::connect(view, &QObject::destroyed, box, &QWidget::close);
+ProgressBox* ShowProgress(const FeatureContext& context, const QString& caption,
+                          CFeruloView* view) {
+    auto* box = new ProgressBox(context.profileDir, caption, &context.window);
+    QObject::connect(view, &QObject::destroyed, box, &QObject::deleteLater);
     box->show();
     return box;
 }
@@ -65,13 +66,12 @@ void InPageSearch::highlightKeyword() {
     if (dialog.exec() != QDialog::Accepted || !view)
         return;
     const QString text = dialog.text();
-    QPointer<SearchProgressBox> box =
-        ShowProgress(QStringLiteral("テキスト検索中・・・"), view, &context_.window);
+    QPointer<ProgressBox> box =
+        ShowProgress(context_, QStringLiteral("テキスト検索中・・・"), view);
     QPointer<QWidget> window(&context_.window);
     HighlightAll(view, text, 0, Text(search::kSearchMarkerStyle), Text(search::kSearchMarkerId),
                  [box, window, text](int count) {
-                     if (box)
-                         box->close();
+                     delete box;
                      // Not from inside the engine's answer: the message waits for the user.
                      QTimer::singleShot(0, window, [window, text, count] {
                          QMessageBox::information(
@@ -107,13 +107,10 @@ void InPageSearch::showComments() {
     CFeruloView* view = context_.tabs.activeView();
     if (!view)
         return;
-    QPointer<SearchProgressBox> box =
-        ShowProgress(QStringLiteral("コメント更新中・・・"), view, &context_.window);
+    QPointer<ProgressBox> box =
+        ShowProgress(context_, QStringLiteral("コメント更新中・・・"), view);
     ShowComments(view, Text(search::kCommentMarkerStyle), Text(search::kCommentMarkerId),
-                 [box](int) {
-                     if (box)
-                         box->close();
-                 });
+                 [box](int) { delete box; });
 }
 
 }  // namespace ferulo::ui

@@ -1,0 +1,53 @@
+// The Favorite folder's generated pages: written when missing after start-up, away from the
+// window's thread, and rebuilt at exit as the settings ask.
+#pragma once
+
+#include <QObject>
+#include <QThreadPool>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "ui/frame/feature_context.h"
+
+namespace ferulo::panes {
+struct PageRun;
+}
+
+namespace ferulo::ui {
+
+class FavoritePages : public QObject {
+    Q_OBJECT
+public:
+    explicit FavoritePages(const FeatureContext& context);
+    ~FavoritePages() override;
+
+    // Whether the missing pages have been written since the start.
+    bool isReady() const { return ready_; }
+
+signals:
+    // The missing pages have been written; the Favorite window may show them.
+    void pagesReady();
+
+private:
+    enum class Page { Bookmark, BookAllOpen, History };
+    static std::string_view fileName(Page page);
+    static std::string_view progressText(Page page);
+
+    void ensurePages();
+    // Makes and writes the page on a worker; `done` runs on the window's thread. The progress
+    // box shows only when the run takes long enough to notice.
+    void rebuildInBackground(Page page, std::function<void()> done);
+    // At exit: no progress box, no waiting window.
+    void rebuildNow(Page page);
+    // Nullopt when the page's source folder cannot be found.
+    std::optional<panes::PageRun> makePage(Page page, std::string_view* unknownFolderMessage);
+    static bool writePage(const std::string& path, const std::string& bytes);
+    void report(const std::optional<panes::PageRun>& run, std::string_view unknownFolderMessage);
+
+    const FeatureContext context_;
+    QThreadPool pool_;
+    bool ready_ = false;
+};
+
+}  // namespace ferulo::ui

@@ -18,12 +18,14 @@
 #include "ui/app/command_line.h"
 #include "ui/app/exit_signals.h"
 #include "ui/app/main_window_root.h"
+#include "ui/app/nested_wait.h"
 #include "ui/app/profile_claim.h"
 #include "ui/app/profile_folder.h"
 #include "ui/app/progress_box.h"
 #include "ui/app/rendering.h"
 #include "ui/app/single_instance.h"
 #include "ui/frame/main_frame.h"
+#include "ui/tab/browser_engine.h"
 #include "ui/tab/browser_engine_profile.h"
 #include "ui/tab/child_frame.h"
 #include "ui/tab/tab_host.h"
@@ -302,6 +304,8 @@ void CFeruloApp::destroyMainWindow() {
     autosave_->stop();
     app::RemoveFile(path(app::kExceptionFile));
     mainFrame_->saveWindowLayout();
+    // A page must outlive the PDF the engine makes of it, which takes moments.
+    WaitUntil([] { return !BrowserEngine::MakingPdf(); }, 10000);
     delete mainFrame_;  // every page goes with it, before the engine's profile
     mainFrame_ = nullptr;
     if (settings_.bDelCache)

@@ -14,13 +14,16 @@ inline int& NestedWaitDepth() {
     return depth;
 }
 
+// Counts one nested wait while it lives.
+struct NestedWaitScope {
+    NestedWaitScope() { ++NestedWaitDepth(); }
+    ~NestedWaitScope() { --NestedWaitDepth(); }
+};
+
 // True when `signal` arrived before the timeout.
 template <typename Sender, typename Signal>
 bool WaitForSignal(Sender* sender, Signal signal, int timeoutMs) {
-    struct Depth {
-        Depth() { ++NestedWaitDepth(); }
-        ~Depth() { --NestedWaitDepth(); }
-    } depth;
+    NestedWaitScope depth;
     QEventLoop loop;
     bool arrived = false;
     QObject::connect(sender, signal, &loop, [&] {
@@ -30,6 +33,24 @@ bool WaitForSignal(Sender* sender, Signal signal, int timeoutMs) {
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     return arrived;
+}
+
+// True when `done()` holds before the timeout; it is asked again every few milliseconds.
+template <typename Condition>
+bool WaitUntil(Condition done, int timeoutMs) {
+    if (done())
+        return true;
+    NestedWaitScope depth;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(20);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return done();
 }
 
 }  // namespace ferulo::ui

@@ -85,10 +85,12 @@ QAction* CommandHost::add(int id, const QString& text, const QList<QKeySequence>
     QAction* action = actions_.value(id);
     if (action) {
         // A menu showed this command before its feature came: the feature takes it over.
+        const frame::CommandInfo* info = OwnRecord(id);
         disconnect(action, &QAction::triggered, nullptr, nullptr);
+        if (QAction* target = info ? actions_.value(info->forwardsTo) : nullptr)
+            disconnect(target, nullptr, action, nullptr);  // no longer a mirror
         action->setEnabled(true);
         action->setProperty("unavailable", QVariant());
-        const frame::CommandInfo* info = OwnRecord(id);
         if (!info || info->menuText.empty())
             action->setText(text);
     } else {
@@ -144,24 +146,24 @@ QAction* CommandHost::placeholder(int id) {
             });
         }
     }
-    // An item of the tab frame that stands for a command of the main window: it runs that command
-    // and is available when it is.
     if (info->forwardsTo != 0) {
-        QAction* target = action(info->forwardsTo);
-        if (target) {
-            QAction* forwarder = add(id, MenuTextOf(*info), [target] {
-                if (target->isEnabled())
-                    target->trigger();
-            });
-            forwarder->setEnabled(target->isEnabled());
-            connect(target, &QAction::enabledChanged, forwarder, &QAction::setEnabled);
-            return forwarder;
-        }
+        if (QAction* target = action(info->forwardsTo))
+            return mirror(id, *info, target);
     }
     // A feature of a later part of the program: shown, but not yet available.
     QAction* action = makeAction(id, MenuTextOf(*info), {});
     action->setEnabled(false);
     action->setProperty("unavailable", true);
+    return action;
+}
+
+QAction* CommandHost::mirror(int id, const frame::CommandInfo& info, QAction* target) {
+    // A menu may name a command by the tab frame's own id, which hands it to the main window.
+    QAction* action = makeAction(id, MenuTextOf(info), {});
+    connect(action, &QAction::triggered, target, &QAction::trigger);
+    auto follow = [action, target] { action->setEnabled(target->isEnabled()); };
+    connect(target, &QAction::changed, action, follow);
+    follow();
     return action;
 }
 

@@ -1,7 +1,8 @@
 // The owner of the window's commands. Features register a handler by command id; the command
 // table gives each command its text, prompt, keys, picture and check rule; menus and the toolbar
-// are built from the menu data. Commands nobody registered show and stay disabled, and quick
-// settings (check rule kSetting) flip their setting by themselves.
+// are built from the menu data. Commands nobody registered show and stay disabled, a command the
+// table forwards follows the command it forwards to, and quick settings (check rule kSetting) flip
+// their setting by themselves.
 #pragma once
 
 #include <QHash>
@@ -85,6 +86,7 @@ private:
     QAction* makeAction(int id, const QString& text, const QList<QKeySequence>& keys);
     void applyTable(QAction* action, const frame::CommandInfo& info);
     QAction* placeholder(int id);
+    QAction* mirror(int id, const frame::CommandInfo& info, QAction* target);
     QMenu* buildItems(const QString& title, const std::vector<frame::MenuItem>& items,
                       QWidget* parent);
     void insertFollowers(QMenu* menu);

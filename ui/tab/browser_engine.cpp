@@ -11,7 +11,6 @@
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QWebEngineCertificateError>
 #include <QWebEngineContextMenuRequest>
@@ -31,6 +30,7 @@
 #include "ui/tab/page_content_control.h"
 #include "ui/tab/page_context_menu.h"
 #include "ui/tab/page_dialogs.h"
+#include "ui/tab/print_preview_window.h"
 
 namespace ferulo::ui {
 
@@ -358,13 +358,31 @@ void BrowserEngine::Print() {
 }
 
 void BrowserEngine::PrintPreview() {
-    QPrintPreviewDialog preview(&SharedPrinter(), view_);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
-        // The preview paints synchronously while the engine prints asynchronously.
-        view_->print(printer);
-        WaitForSignal(view_, &QWebEngineView::printFinished, 30000);
-    });
-    preview.exec();
+    PrintPreviewWindow::Open(this, SharedPrinter(), view_);
+}
+
+// The engine answers a PDF request through a bare pointer to its page: pages wait for their PDFs
+// before they go.
+static int& PdfsInFlight() {
+    static int count = 0;
+    return count;
+}
+
+bool BrowserEngine::MakingPdf() {
+    return PdfsInFlight() > 0;
+}
+
+void BrowserEngine::PrintToPdf(const QPageLayout& layout,
+                               std::function<void(const QByteArray&)> done) {
+    ++PdfsInFlight();
+    QPointer<BrowserEngine> self(this);
+    page_->printToPdf(
+        [self, done = std::move(done)](const QByteArray& pdf) {
+            --PdfsInFlight();
+            if (self)
+                done(pdf);
+        },
+        layout);
 }
 
 void BrowserEngine::PageSetup() {

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QWidget;
+class QPageLayout;
 class QPoint;
 class QWebEngineNewWindowRequest;
 
@@ -100,7 +101,14 @@ public:
 
     void SaveAs();
     void Print();
+    // Opens the page's print preview window, or raises the one already open.
     void PrintPreview();
+    // The page as PDF on `layout`; `done` gets the bytes later, empty when the engine made none.
+    // It is not called when the engine is gone by then.
+    void PrintToPdf(const QPageLayout& layout, std::function<void(const QByteArray&)> done);
+    // True while a PDF of some page is being made: until it arrives its page must not be deleted,
+    // or the engine crashes.
+    static bool MakingPdf();
     void PageSetup();
     void Cut();
     void Copy();

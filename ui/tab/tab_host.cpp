@@ -345,7 +345,8 @@ void TabHost::retire(CChildFrame* tab) {
 }
 
 void TabHost::deleteRetired() {
-    if (NestedLoopRunning()) {
+    // A page must also outlive the PDF the engine makes of it.
+    if (NestedLoopRunning() || BrowserEngine::MakingPdf()) {
         retireTimer_->start(100);
         return;
     }

@@ -171,6 +171,8 @@ class CleanupTest(FeruloTestCase):
                 profile = os.path.join(self.profile, "h%d" % flag)
                 os.makedirs(profile)
                 self.write_ini("[bDelHistory]\nbDelHistory=%d\n" % flag, profile=profile)
+                # The load seen must be this run's, not the one before.
+                self.server.requests.clear()
                 p = self.start(self.server.url("/visited"), profile=profile)
                 self.assertTrue(self.server.wait_loaded("/visited"))
                 time.sleep(0.5)

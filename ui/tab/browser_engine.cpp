@@ -350,22 +350,27 @@ void BrowserEngine::SaveAs() {
                               : QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
 }
 
-void BrowserEngine::Print() {
-    QPrintDialog dialog(&SharedPrinter(), view_);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    view_->print(&SharedPrinter());
-}
-
-void BrowserEngine::PrintPreview() {
-    PrintPreviewWindow::Open(this, SharedPrinter(), view_);
-}
-
 // The engine answers a PDF request through a bare pointer to its page: pages wait for their PDFs
 // before they go.
 static int& PdfsInFlight() {
     static int count = 0;
     return count;
+}
+
+void BrowserEngine::Print() {
+    QPrintDialog dialog(&SharedPrinter(), view_);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The engine prints through a PDF of the page, so the page waits for it as for a preview.
+    ++PdfsInFlight();
+    connect(
+        view_, &QWebEngineView::printFinished, this, [] { --PdfsInFlight(); },
+        Qt::SingleShotConnection);
+    view_->print(&SharedPrinter());
+}
+
+void BrowserEngine::PrintPreview() {
+    PrintPreviewWindow::Open(this, SharedPrinter(), view_);
 }
 
 bool BrowserEngine::MakingPdf() {

@@ -16,6 +16,10 @@
 #include "support/main_frame_fixture.h"
 #include "ui/frame/main_frame.h"
 #include "ui/panes/favorite_pages.h"
+#include "ui/tab/browser_engine.h"
+#include "ui/tab/child_frame.h"
+#include "ui/tab/ferulo_view.h"
+#include "ui/tab/tab_host.h"
 
 using ferulo::app::AppSettings;
 using ferulo::ui::CMainFrame;
@@ -114,6 +118,38 @@ private slots:
         QCOMPARE(ReadAll(page("bookmark.htm")).contains("http://later.test/"), favorites == 1);
         QCOMPARE(ReadAll(page("bookallopen.htm")) != bulkBefore, bulkOpen == 1);
         QCOMPARE(ReadAll(page("history.htm")) != historyBefore, history == 1);
+    }
+
+    // The delivered script works with the generated markup: a click on a folder opens it.
+    void theDeliveredScriptOpensFolders() {
+        const QString delivered = qEnvironmentVariable("FERULO_SHARE_DIR") + "/Favorite";
+        if (!QFile::exists(delivered + "/bookmark.js"))
+            QSKIP("the delivered pages are not built");
+        QDir().mkpath(path("Favorite"));
+        for (const char* name : {"bookmark.js", "fav.css"})
+            QVERIFY(QFile::copy(delivered + "/" + name, page(name)));
+        CMainFrame* frame = open();
+        QVERIFY(frame);
+        auto* tab = frame->tabHost()->OpenUrlInNewTab(
+            QUrl::fromLocalFile(page("bookmark.htm")).toString(), 0);
+        QSignalSpy done(tab->view()->engine(), &ferulo::ui::BrowserEngine::documentComplete);
+        QVERIFY(done.wait(10000));
+        auto evaluate = [&](const QString& script) {
+            QString result;
+            bool finished = false;
+            tab->view()->engine()->RunProgramScript(script, [&](const QVariant& value) {
+                result = value.toString();
+                finished = true;
+            });
+            QTest::qWaitFor([&] { return finished; }, 5000);
+            return result;
+        };
+        const QString display = "document.getElementById('treeMenu1').style.display";
+        QCOMPARE(evaluate(display), QStringLiteral("none"));
+        evaluate("document.querySelector(\"a[href*='treeMenu1']\").click(); ''");
+        QTRY_COMPARE(evaluate(display), QStringLiteral("block"));
+        settings_.bReCompFav = 0;
+        delete frame;
     }
 
     // A Favorites folder named in the settings file that is not there: the message, no page.

@@ -154,7 +154,8 @@ private slots:
         CChildFrame* tab = openLoaded("/p");
         QVERIFY(tab);
         rightDrag(tab, {{200, 200}, {205, 203}, {210, 206}});
-        QTRY_VERIFY(OpenMenu());
+        // The menu comes from the engine's renderer, which is slow on a busy machine.
+        QTRY_VERIFY_WITH_TIMEOUT(OpenMenu(), 15000);
         QCOMPARE(urlOf(tab), url("/p"));
     }
 

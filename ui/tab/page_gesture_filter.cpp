@@ -1,5 +1,6 @@
 #include "ui/tab/page_gesture_filter.h"
 
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QMouseEvent>
@@ -38,38 +39,34 @@ std::optional<tab::MouseEventKind> KindOf(const QMouseEvent& event) {
 PageGestureFilter::PageGestureFilter(QWidget* engineView, const app::AppSettings& settings)
     : QObject(engineView), engineView_(engineView), settings_(settings) {
     engineView_->installEventFilter(this);
-    followRenderWidget();
-}
-
-void PageGestureFilter::followRenderWidget() {
-    QWidget* current = engineView_->focusProxy();
-    if (current == render_)
-        return;
-    if (render_)
-        render_->removeEventFilter(this);
-    render_ = current;
-    if (render_)
-        render_->installEventFilter(this);
+    for (QWidget* child : engineView_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->installEventFilter(this);
 }
 
 bool PageGestureFilter::eventFilter(QObject* watched, QEvent* event) {
     if (watched == engineView_) {
-        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved ||
-            event->type() == QEvent::ChildPolished)
-            followRenderWidget();
+        // Every widget the engine puts in the view is watched from its birth: the engine makes
+        // a new one for some navigations, before it is known as the view's focus proxy.
+        if (event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType())
+                child->installEventFilter(this);
+        }
         return false;
     }
-    if (watched != render_ || replaying_)
+    if (replaying_ || !watched->isWidgetType())
         return false;
     switch (event->type()) {
         case QEvent::MouseMove:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
+            render_ = static_cast<QWidget*>(watched);  // the page's widget that has the pointer
             return handleMouse(static_cast<QMouseEvent*>(event));
         case QEvent::FocusOut:
         case QEvent::Hide:
-            feedCaptureLost();
+            if (watched == render_)
+                feedCaptureLost();
             return false;
         default:
             return false;

@@ -1,7 +1,7 @@
 // Sees a page's mouse events before the engine does and feeds them to the gesture recogniser:
 // what it swallows never reaches the page, a plain right click is replayed so that the page's
 // menu still opens. The engine replaces its render widget on some navigations, so the filter
-// follows the widget.
+// watches every widget the engine puts in the view.
 #pragma once
 
 #include <QObject>
@@ -33,7 +33,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void followRenderWidget();
     bool handleMouse(QMouseEvent* event);
     void feedCaptureLost();
     void handleOutput(const tab::GestureOutput& output, Qt::KeyboardModifiers modifiers);

@@ -12,9 +12,12 @@ namespace ferulo::app {
 FileLock::State FileLock::TryLock(const std::string& path) {
     if (fd_ >= 0)
         return State::Held;
-    // Close-on-exec: a program we start (an editor) must not carry the lock along.
-    const int fd =
-        ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    // Close-on-exec: a program we start (an editor, a helper that outlives us) must not carry
+    // the lock along.
+    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0600);
+    if (fd < 0)
+        fd = ::open(path.c_str(), O_RDONLY | kFlags);  // a read-only folder may hold one
     if (fd < 0)
         return State::Unavailable;
     struct stat st {};

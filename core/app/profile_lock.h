@@ -4,29 +4,23 @@
 
 #include <string>
 
+#include "core/app/file_lock.h"
+
 namespace ferulo::app {
 
 inline constexpr const char* kLockFile = "Ferulo.lock";
 
 class ProfileLock {
 public:
-    enum class State {
-        Held,
-        Busy,         // another process holds it
-        Unavailable,  // no lock file can be opened (a read-only profile): nothing can be written
-    };
-
-    ProfileLock() = default;
-    ~ProfileLock();
-    ProfileLock(const ProfileLock&) = delete;
-    ProfileLock& operator=(const ProfileLock&) = delete;
+    // Unavailable: no lock file can be opened (a read-only profile): nothing can be written.
+    using State = FileLock::State;
 
     // Never waits. Once held, it stays held until this object ends.
     State TryLock(const std::string& profileDir);
-    bool held() const { return fd_ >= 0; }
+    bool held() const { return lock_.held(); }
 
 private:
-    int fd_ = -1;
+    FileLock lock_;
 };
 
 }  // namespace ferulo::app

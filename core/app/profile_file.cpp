@@ -2,6 +2,7 @@
 
 #include "core/app/file_io.h"
 #include "core/text/cp932.h"
+#include "core/text/text_utils.h"
 
 namespace ferulo::app {
 namespace {
@@ -13,16 +14,6 @@ std::string_view Trim(std::string_view s) {
     if (first == std::string_view::npos)
         return {};
     return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
-}
-
-// Only ASCII letters fold: bytes of multi-byte UTF-8 characters are all above 0x7F.
-std::string FoldCase(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
 }
 
 bool IsQuote(char c) {
@@ -94,19 +85,19 @@ void ProfileFile::Parse(std::string_view utf8Text) {
 
 void ProfileFile::AddLine(std::string line) {
     if (std::optional<std::string_view> name = SectionName(line)) {
-        sectionIndex_.try_emplace(FoldCase(*name), sections_.size());
+        sectionIndex_.try_emplace(text::AsciiLower(*name), sections_.size());
         sections_.push_back(Section{});
     } else if (sections_.size() > 1) {
         if (std::optional<std::string_view> key = KeyName(line)) {
             Section& section = sections_.back();
-            section.keyLines.try_emplace(FoldCase(*key), section.lines.size());
+            section.keyLines.try_emplace(text::AsciiLower(*key), section.lines.size());
         }
     }
     sections_.back().lines.push_back(std::move(line));
 }
 
 const ProfileFile::Section* ProfileFile::FindSection(std::string_view name) const {
-    auto it = sectionIndex_.find(FoldCase(name));
+    auto it = sectionIndex_.find(text::AsciiLower(name));
     return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
@@ -114,7 +105,7 @@ std::optional<std::string> ProfileFile::Get(std::string_view section, std::strin
     const Section* s = FindSection(section);
     if (s == nullptr)
         return std::nullopt;
-    auto it = s->keyLines.find(FoldCase(key));
+    auto it = s->keyLines.find(text::AsciiLower(key));
     if (it == s->keyLines.end())
         return std::nullopt;
     return ValueOf(s->lines[it->second]);
@@ -125,14 +116,14 @@ void ProfileFile::Set(std::string_view section, std::string_view key, std::strin
     std::string keyName = SingleLine(key);
     std::string text = QuoteIfNeeded(SingleLine(value));
 
-    auto found = sectionIndex_.find(FoldCase(sectionName));
+    auto found = sectionIndex_.find(text::AsciiLower(sectionName));
     if (found == sectionIndex_.end()) {
-        found = sectionIndex_.emplace(FoldCase(sectionName), sections_.size()).first;
+        found = sectionIndex_.emplace(text::AsciiLower(sectionName), sections_.size()).first;
         sections_.push_back(Section{{'[' + sectionName + ']'}, {}});
     }
     Section& s = sections_[found->second];
 
-    std::string folded = FoldCase(keyName);
+    std::string folded = text::AsciiLower(keyName);
     if (auto it = s.keyLines.find(folded); it != s.keyLines.end()) {
         std::string& line = s.lines[it->second];
         line = std::string(*KeyName(line)) + '=' + text;  // keeps the key's spelling

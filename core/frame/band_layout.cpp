@@ -5,18 +5,10 @@
 #include <limits>
 #include <optional>
 
+#include "core/text/text_utils.h"
+
 namespace ferulo::frame {
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 // Reads `key` then one to eight hexadecimal digits from the front of `text`.
 std::optional<uint32_t> TakeHex(std::string_view& text, std::string_view key) {
@@ -25,10 +17,10 @@ std::optional<uint32_t> TakeHex(std::string_view& text, std::string_view key) {
     text.remove_prefix(key.size());
     uint32_t value = 0;
     size_t digits = 0;
-    for (; digits < text.size() && HexDigit(text[digits]) >= 0; ++digits) {
+    for (; digits < text.size() && text::HexDigitValue(text[digits]) >= 0; ++digits) {
         if (digits == 8)
             return std::nullopt;
-        value = value << 4 | static_cast<uint32_t>(HexDigit(text[digits]));
+        value = value << 4 | static_cast<uint32_t>(text::HexDigitValue(text[digits]));
     }
     if (digits == 0)
         return std::nullopt;

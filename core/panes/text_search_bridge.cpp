@@ -7,17 +7,6 @@
 
 namespace ferulo::panes {
 
-namespace {
-std::string Lower(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lowered;
-}
-}  // namespace
-
 TextSearchPost ParseTextSearchPost(std::string_view data) {
     TextSearchPost post;
     std::size_t start = 0;
@@ -29,7 +18,7 @@ TextSearchPost ParseTextSearchPost(std::string_view data) {
         if (equals == std::string_view::npos ||
             piece.find('=', equals + 1) != std::string_view::npos)
             continue;
-        const std::string name = Lower(piece.substr(0, equals));
+        const std::string name = text::AsciiLower(piece.substr(0, equals));
         const std::string value = text::Cp932ToUtf8(text::PercentDecode(piece.substr(equals + 1)));
         if (name == "op")
             post.op = value;

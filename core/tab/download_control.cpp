@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
+
+#include "core/text/text_utils.h"
 
 namespace ferulo::tab {
 
@@ -97,9 +98,7 @@ bool IsAudioPath(std::string_view urlPath) {
     const size_t dot = urlPath.rfind('.');
     if (dot == std::string_view::npos || urlPath.find('/', dot) != std::string_view::npos)
         return false;
-    std::string extension(urlPath.substr(dot + 1));
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = text::AsciiLower(urlPath.substr(dot + 1));
     return std::find(std::begin(kAudioExtensions), std::end(kAudioExtensions), extension) !=
            std::end(kAudioExtensions);
 }

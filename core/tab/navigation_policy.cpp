@@ -13,23 +13,6 @@ constexpr std::string_view kFavoriteFolderScheme = "fr-fava:";
 constexpr std::array<std::string_view, 4> kScriptPrefixes = {"javascript", "script", "vbscript",
                                                              "jscript"};
 
-std::string AsciiLower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
-bool IsScriptUrl(std::string_view lowerUrl) {
-    for (std::string_view prefix : kScriptPrefixes) {
-        if (lowerUrl.starts_with(prefix))
-            return true;
-    }
-    return false;
-}
-
 std::string_view WithoutFragment(std::string_view url) {
     return url.substr(0, url.find('#'));
 }
@@ -45,6 +28,14 @@ void AppendSplitAtAmpersands(std::string& out, std::string_view text) {
 }
 
 }  // namespace
+
+bool IsScriptUrl(std::string_view lowerUrl) {
+    for (std::string_view prefix : kScriptPrefixes) {
+        if (lowerUrl.starts_with(prefix))
+            return true;
+    }
+    return false;
+}
 
 std::string UrlHostPart(std::string_view url) {
     const std::size_t scheme = url.find("://");
@@ -111,7 +102,7 @@ NavigationDecision DecideNavigation(
     if (rules.matchesUrl(url))
         return NavigationDecision::CloseTab;
 
-    const std::string lowerUrl = AsciiLower(url);
+    const std::string lowerUrl = text::AsciiLower(url);
     if (lowerUrl.starts_with("mailto:")) {
         return settings.bMailToNotOpen != 0 ? NavigationDecision::Cancel
                                             : NavigationDecision::ProceedQuietly;

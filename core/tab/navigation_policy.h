@@ -16,6 +16,10 @@ namespace ferulo::tab {
 // fragment, without user name and port. Empty when the URL has no "://".
 std::string UrlHostPart(std::string_view url);
 
+// Whether a lower-cased address runs script ("javascript:", "vbscript:" and their kin): the page
+// then runs its own script instead of navigating.
+bool IsScriptUrl(std::string_view lowerUrl);
+
 // The folder one level up, with a trailing "/"; nullopt at a site's root and for URLs without a
 // path. The query and fragment are left out before the search.
 std::optional<std::string> ParentDirectoryUrl(std::string_view url);

@@ -30,11 +30,7 @@ bool HasWildcard(std::string_view pattern) {
 std::string MatchBytes(std::string_view utf8, bool foldCase) {
     std::string folded;
     if (foldCase) {
-        folded.assign(utf8);
-        for (char& c : folded) {
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        }
+        folded = text::AsciiLower(utf8);
         utf8 = folded;
     }
     return text::Utf8ToCp932(utf8, [](char32_t cp) {

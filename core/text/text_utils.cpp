@@ -13,7 +13,23 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-int HexValue(char c) {
+constexpr std::array<std::string_view, 12> kKnownSchemePrefixes = {
+    "http://", "https://",    "ftp://",    "file://", "mailto:",    "news:",
+    "nntp://", "prospero://", "telnet://", "wais://", "ms-help://", "gopher://",
+};
+
+}  // namespace
+
+std::string AsciiLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+int HexDigitValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -22,13 +38,6 @@ int HexValue(char c) {
         return c - 'A' + 10;
     return -1;
 }
-
-constexpr std::array<std::string_view, 12> kKnownSchemePrefixes = {
-    "http://", "https://",    "ftp://",    "file://", "mailto:",    "news:",
-    "nntp://", "prospero://", "telnet://", "wais://", "ms-help://", "gopher://",
-};
-
-}  // namespace
 
 std::string_view TrimBlanks(std::string_view text) {
     std::size_t begin = 0;
@@ -60,8 +69,8 @@ std::string PercentDecode(std::string_view text) {
             continue;
         }
         if (c == '%' && i + 2 < text.size()) {
-            int high = HexValue(text[i + 1]);
-            int low = HexValue(text[i + 2]);
+            int high = HexDigitValue(text[i + 1]);
+            int low = HexDigitValue(text[i + 2]);
             if (high >= 0 && low >= 0) {
                 char decoded = static_cast<char>(high * 16 + low);
                 if (decoded != '\r')

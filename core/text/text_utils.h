@@ -9,6 +9,12 @@
 
 namespace ferulo::text {
 
+// ASCII letters in lower case; every other byte, also of multi-byte UTF-8 characters, as it is.
+std::string AsciiLower(std::string_view text);
+
+// The value of one hexadecimal digit, -1 for any other character.
+int HexDigitValue(char c);
+
 // Without spaces, tabs, carriage returns and line feeds at either end.
 std::string_view TrimBlanks(std::string_view text);
 

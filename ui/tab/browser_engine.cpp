@@ -24,7 +24,6 @@
 #include <array>
 #include <cmath>
 
-#include "ui/app/nested_wait.h"
 #include "ui/settings/internet_options_dialog.h"
 #include "ui/tab/browser_engine_profile.h"
 #include "ui/tab/page_content_control.h"

@@ -56,6 +56,10 @@ PageContentControl::PageContentControl(QWebEnginePage* page)
 }
 
 void PageContentControl::setFlags(uint32_t flags) {
+    // A new tab's view sets the flags its page already has: nothing to do again.
+    if (applied_ && flags == flags_)
+        return;
+    applied_ = true;
     flags_ = flags;
     policy_ = tab::PolicyFor(flags);
     applySettings();

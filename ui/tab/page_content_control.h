@@ -33,6 +33,7 @@ private:
     uint32_t flags_ = 0;
     tab::ContentPolicy policy_;
     bool intercepting_ = false;
+    bool applied_ = false;
 };
 
 }  // namespace ferulo::ui

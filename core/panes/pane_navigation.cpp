@@ -43,8 +43,11 @@ PaneDecision DecidePaneNavigation(std::string_view url, bool& firstNavigation,
     const std::string lowered = text::AsciiLower(url);
     if (tab::IsScriptUrl(lowered))
         return {PaneAction::Proceed, false};
-    if (StartsWith(url, "fr-fava:") && openFavoriteFolder(url))
+    // A folder without shortcuts opens nothing either: a tab could not show the link.
+    if (StartsWith(url, "fr-fava:")) {
+        openFavoriteFolder(url);
         return {PaneAction::Cancel, false};
+    }
     const std::string folder = text::AsciiLower(context.favoriteFolder);
     if (!folder.empty() &&
         (lowered.find(folder) != std::string::npos ||

@@ -27,8 +27,8 @@ struct PaneNavigationContext {
 };
 
 // `firstNavigation` is the engine's flag: its first navigation (the page it was made for) always
-// proceeds. `openFavoriteFolder` opens a "fr-fava:" folder's favorites and says whether the
-// folder held any shortcut file.
+// proceeds. `openFavoriteFolder` opens a "fr-fava:" folder's favorites (it says whether the
+// folder held any shortcut file); the link itself never loads, in the pane or in a tab.
 PaneDecision DecidePaneNavigation(
     std::string_view url, bool& firstNavigation, const PaneNavigationContext& context,
     const std::function<bool(std::string_view url)>& openFavoriteFolder);

@@ -39,8 +39,8 @@ TEST(PaneNavigation, DecisionsByAddress) {
         {"jscript:foo", false, PaneAction::Proceed, false},
         {"script:foo", false, PaneAction::Proceed, false},
         {"fr-fava:/home/user/Favorites/News/", true, PaneAction::Cancel, true},
-        // A folder without shortcuts goes on like any other address.
-        {"fr-fava:/home/user/Favorites/Empty/", false, PaneAction::OpenInBrowser, true},
+        // A folder without shortcuts opens nothing: not even a tab that could not show it.
+        {"fr-fava:/home/user/Favorites/Empty/", false, PaneAction::Cancel, true},
         // The prefix is exact.
         {"FR-FAVA:/home/user/Favorites/News/", true, PaneAction::OpenInBrowser, false},
         {"file:///home/user/.local/share/Ferulo/Favorite/bookmark.htm", false, PaneAction::Proceed,

@@ -18,6 +18,7 @@
 #include "ui/panes/closed_document_history.h"
 #include "ui/panes/document_pane.h"
 #include "ui/panes/favorite_pages.h"
+#include "ui/panes/favorite_window.h"
 #include "ui/search/in_page_search.h"
 #include "ui/settings/popup_blocker.h"
 #include "ui/tab/content_switches.h"
@@ -72,7 +73,8 @@ CMainFrame* MakeMainWindow(app::AppSettings& settings, const QString& profileDir
     new WindowSets(context);
     auto* documents = new DocumentPane(context);
     new ClosedDocumentHistory(context, documents);
-    new FavoritePages(context);
+    auto* favoritePages = new FavoritePages(context);
+    new FavoriteWindow(context, *favoritePages);
 
     window->commands()->completeFromTable();
     new MainMenu(context);

@@ -69,6 +69,24 @@ FavoritePages::~FavoritePages() {
         rebuildNow(Page::History);
 }
 
+void FavoritePages::whenReady(std::function<void()> ready) {
+    if (ready_) {
+        ready();
+        return;
+    }
+    connect(this, &FavoritePages::pagesReady, this, std::move(ready), Qt::SingleShotConnection);
+}
+
+void FavoritePages::rebuildFavorites(std::function<void()> done) {
+    rebuildInBackground(Page::Bookmark, [this, done = std::move(done)]() mutable {
+        rebuildInBackground(Page::BookAllOpen, std::move(done));
+    });
+}
+
+void FavoritePages::rebuildHistory(std::function<void()> done) {
+    rebuildInBackground(Page::History, std::move(done));
+}
+
 void FavoritePages::ensurePages() {
     const std::string profile = context_.profileDir.toStdString();
     auto missing = [&profile](std::string_view name) {

@@ -16,7 +16,18 @@ struct PageRun;
 
 namespace ferulo::ui {
 
-class FavoritePages : public QObject {
+// What the Favorite window asks of the generated pages.
+class FavoritePageBuilder {
+public:
+    virtual ~FavoritePageBuilder() = default;
+    // `ready` runs once the pages missing at the start have been written (at once if they are).
+    virtual void whenReady(std::function<void()> ready) = 0;
+    // Makes the favorites page and the open-all page again, with the progress boxes.
+    virtual void rebuildFavorites(std::function<void()> done) = 0;
+    virtual void rebuildHistory(std::function<void()> done) = 0;
+};
+
+class FavoritePages : public QObject, public FavoritePageBuilder {
     Q_OBJECT
 public:
     explicit FavoritePages(const FeatureContext& context);
@@ -24,6 +35,10 @@ public:
 
     // Whether the missing pages have been written since the start.
     bool isReady() const { return ready_; }
+
+    void whenReady(std::function<void()> ready) override;
+    void rebuildFavorites(std::function<void()> done) override;
+    void rebuildHistory(std::function<void()> done) override;
 
 signals:
     // The missing pages have been written; the Favorite window may show them.

@@ -20,6 +20,8 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <array>
 #include <cmath>
@@ -445,6 +447,30 @@ void BrowserEngine::RunProgramScript(const QString& script,
                              if (self && done)
                                  done(result);
                          });
+}
+
+void BrowserEngine::RunPageScript(const QString& script,
+                                  std::function<void(const QVariant&)> done) {
+    QPointer<BrowserEngine> self(this);
+    page_->runJavaScript(script, QWebEngineScript::MainWorld,
+                         [self, done = std::move(done)](const QVariant& result) {
+                             if (self && done)
+                                 done(result);
+                         });
+}
+
+void BrowserEngine::AddProgramScript(const QString& name, const QString& source) {
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(true);
+    page_->scripts().insert(script);
+}
+
+void BrowserEngine::AllowScriptWindows() {
+    page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
 }
 
 void BrowserEngine::QueryDocumentInfo(std::function<void(const DocumentInfo&)> done) {

@@ -125,6 +125,15 @@ public:
     // gets the script's value later; it is not called when the engine is gone by then.
     void RunProgramScript(const QString& script, std::function<void(const QVariant&)> done = {});
 
+    // Runs `script` in the page's own script world, where the page's functions are. Only for the
+    // program's own pages: a page can change whatever such a script calls.
+    void RunPageScript(const QString& script, std::function<void(const QVariant&)> done = {});
+    // `source` runs in the program's own script world of every document and frame this engine
+    // loads from now on, as each document is created.
+    void AddProgramScript(const QString& name, const QString& source);
+    // Lets the page's scripts open windows (newWindowRequested) without a click.
+    void AllowScriptWindows();
+
     // Reads referrer, cookie, domain and size of the top document; `done` runs later.
     void QueryDocumentInfo(std::function<void(const DocumentInfo&)> done);
     // The same dialog while no page is open.

@@ -364,6 +364,13 @@ void TabHost::subWindowActivated(QMdiSubWindow* window) {
     emit activeTabUpdated();
 }
 
+CChildFrame* TabHost::openRequestInNewTab(NewWindowRequest& request) {
+    CChildFrame* tab = makeTab(frame::kOpenLink);
+    if (tab)
+        request.openIn(tab->view()->engine());
+    return tab;
+}
+
 void TabHost::adoptNewWindow(NewWindowRequest& request) {
     const std::string url = request.url().toString().toStdString();
     // A wheel click on a link arrives as a request for a background tab.
@@ -386,8 +393,7 @@ void TabHost::adoptNewWindow(NewWindowRequest& request) {
             return;
         }
         case tab::NewWindowDecision::OpenTab:
-            if (CChildFrame* tab = makeTab(frame::kOpenLink))
-                request.openIn(tab->view()->engine());
+            openRequestInNewTab(request);
             return;
         case tab::NewWindowDecision::OpenTabBehindAndClose:
             // Not right after a click: shown behind and closed again at once.

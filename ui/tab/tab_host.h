@@ -44,6 +44,8 @@ public:
 
     // Opens the URLs in order, a few at each turn of the event loop so that the window keeps
     // answering; the first open at once. The rest is dropped at the tab limit or at exit.
+    // A window a page asked for, opened in a new tab as if from a link; null when no tab may open.
+    CChildFrame* openRequestInNewTab(NewWindowRequest& request);
     void OpenUrlsInSteps(const QStringList& urls, int openSource);
     int pendingUrlCount() const { return static_cast<int>(pending_.size()); }
 

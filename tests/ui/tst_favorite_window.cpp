@@ -1,0 +1,381 @@
+// The Favorite window with the real engine and the delivered pages: links of the favorites page
+// open in tabs by the settings, a folder's right click opens its favorites, the page selector's
+// commands, the text-search page searching a loopback page, what a remote page cannot reach, and
+// the pane hiding itself.
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/app/app_settings.h"
+#include "support/engine_test_env.h"
+#include "support/http_server.h"
+#include "support/main_frame_fixture.h"
+#include "ui/app/profile_folder.h"
+#include "ui/frame/main_frame.h"
+#include "ui/panes/favorite_bar.h"
+#include "ui/panes/favorite_page_engine.h"
+#include "ui/panes/favorite_window.h"
+#include "ui/panes/pane_auto_hide.h"
+#include "ui/tab/browser_engine.h"
+#include "ui/tab/child_frame.h"
+#include "ui/tab/ferulo_view.h"
+#include "ui/tab/tab_host.h"
+
+using ferulo::app::AppSettings;
+using ferulo::test::HttpServer;
+using ferulo::ui::BrowserEngine;
+using ferulo::ui::CMainFrame;
+using ferulo::ui::FavoritePageEngine;
+using ferulo::ui::FavoriteWindow;
+
+namespace {
+constexpr int kFavoriteWindow = 32816;
+constexpr int kAutoHide = 36407;
+constexpr int kSearchPage = 30;  // marks the commands table below
+
+QVariant Run(BrowserEngine* engine, const QString& script, bool pageWorld = true) {
+    QVariant result;
+    bool done = false;
+    auto take = [&](const QVariant& value) {
+        result = value;
+        done = true;
+    };
+    if (pageWorld)
+        engine->RunPageScript(script, take);
+    else
+        engine->RunProgramScript(script, take);
+    if (!QTest::qWaitFor([&] { return done; }, 10000))
+        return QStringLiteral("(no answer)");
+    return result;
+}
+
+bool WaitFor(BrowserEngine* engine, const QString& script, const QVariant& expected,
+             int timeoutMs = 10000) {
+    QVariant last;
+    // Asked now and then: a page asked without pause loads its frames slowly.
+    const bool ok = QTest::qWaitFor(
+        [&] {
+            QTest::qWait(100);
+            last = Run(engine, script);
+            return last == expected;
+        },
+        timeoutMs);
+    if (!ok)
+        qWarning() << "last answer:" << last << "wanted" << expected;
+    return ok;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}
+
+QByteArray Shortcut(const QUrl& url) {
+    return "[InternetShortcut]\r\nURL=" + url.toString().toUtf8() + "\r\n";
+}
+
+const QString kMainFramePage = QStringLiteral(
+    "(function(){try{return String(frames[1].location.pathname).replace(/^.*\\//,'')"
+    "+'|'+frames[1].document.readyState;}catch(e){return 'x';}})()");
+}  // namespace
+
+class FavoriteWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    HttpServer server_;
+    std::unique_ptr<QTemporaryDir> profile_;
+    AppSettings settings_;
+    CMainFrame* frame_ = nullptr;
+
+    ferulo::ui::TabHost& tabs() { return *frame_->tabHost(); }
+    FavoriteWindow* window() { return frame_->findChild<FavoriteWindow*>(); }
+    BrowserEngine* pane() { return window()->bar()->dialog()->page()->engine(); }
+    void trigger(int id) { ferulo::test::FindAction(frame_, id)->trigger(); }
+
+    // The window with the pane shown and its first page loaded.
+    bool openWithPane() {
+        frame_ = ferulo::test::OpenTestMainFrame(settings_, profile_->path());
+        if (!frame_)
+            return false;
+        settings_.bPopUpNewStyle = 1;
+        if (window()->bar()->isHidden())
+            trigger(kFavoriteWindow);
+        return QTest::qWaitFor([this] { return window()->isLoaded(); }, 15000) &&
+               WaitFor(pane(), kMainFramePage, QStringLiteral("bookmark.htm|complete"));
+    }
+    ferulo::ui::CChildFrame* openTab(const QString& path) {
+        ferulo::ui::CChildFrame* tab = tabs().OpenUrlInNewTab(server_.url(path).toString(), 0);
+        if (!tab || !QTest::qWaitFor(
+                        [tab] {
+                            return !tab->view()->engine()->Busy() &&
+                                   !tab->view()->engine()->LocationURL().isEmpty();
+                        },
+                        10000))
+            return nullptr;
+        return tab;
+    }
+    QStringList tabUrls() {
+        QStringList urls;
+        for (auto* tab : tabs().tabs())
+            urls << tab->view()->engine()->RequestedURL();
+        return urls;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(server_.start());
+        server_.route("/target", "<html><body>target</body></html>");
+        server_.route("/paper", "<html><body>paper</body></html>");
+        server_.route("/second", "<html><body>second</body></html>");
+        server_.route("/inner", "<html><body>inner</body></html>");
+        server_.route("/apples",
+                      QStringLiteral("<html><head><meta charset=utf-8></head><body>"
+                                     "<p>赤いりんご ひとつ</p><p>青いりんご ふたつ</p>"
+                                     "<p>黄色いりんご みっつ</p><p>pear</p></body></html>")
+                          .toUtf8());
+        server_.route("/remote", "<html><body>remote</body></html>");
+    }
+
+    void init() {
+        profile_ = std::make_unique<QTemporaryDir>();
+        const QString root = profile_->path();
+        ferulo::ui::PrepareProfileFolder(root, qEnvironmentVariable("FERULO_SHARE_DIR"));
+        WriteFile(root + "/Favorites/Target.url", Shortcut(server_.url("/target")));
+        WriteFile(root + "/Favorites/News/Paper.url", Shortcut(server_.url("/paper")));
+        WriteFile(root + "/Favorites/News/Second.url", Shortcut(server_.url("/second")));
+        WriteFile(root + "/Favorites/Deep/Inner/Inner.url", Shortcut(server_.url("/inner")));
+    }
+
+    void cleanup() {
+        delete frame_;
+        frame_ = nullptr;
+    }
+
+    void aLinkOpensByTheSettings_data() {
+        QTest::addColumn<int>("openNewTab");
+        QTest::addColumn<bool>("withTab");
+        QTest::addColumn<int>("tabsAfter");
+        QTest::addColumn<int>("targetTab");
+        QTest::newRow("new tab") << 1 << true << 2 << 1;
+        QTest::newRow("the active tab") << 0 << true << 1 << 0;
+        QTest::newRow("no tab: a new one") << 0 << false << 1 << 0;
+    }
+    void aLinkOpensByTheSettings() {
+        QFETCH(int, openNewTab);
+        QFETCH(bool, withTab);
+        QFETCH(int, tabsAfter);
+        QFETCH(int, targetTab);
+        QVERIFY(openWithPane());
+        settings_.bOpenNewTab_FAV = static_cast<uint8_t>(openNewTab);
+        if (withTab)
+            QVERIFY(openTab("/remote"));
+        const QString target = server_.url("/target").toString();
+        Run(pane(), QStringLiteral("frames[1].document.querySelector('a[href=\"%1\"]').click()")
+                        .arg(target));
+        QTRY_COMPARE_WITH_TIMEOUT(tabs().count(), tabsAfter, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(tabUrls().value(targetTab), target, 10000);
+        // The pane keeps its page.
+        QTest::qWait(200);
+        QCOMPARE(Run(pane(), kMainFramePage), QVariant(QStringLiteral("bookmark.htm|complete")));
+    }
+
+    void aFolderOpensItsOwnFavoritesOnly_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("shortcuts")
+            << "News"
+            << QStringList{server_.url("/paper").toString(), server_.url("/second").toString()};
+        QTest::newRow("only subfolders") << "Deep" << QStringList{};
+    }
+    void aFolderOpensItsOwnFavoritesOnly() {
+        QFETCH(QString, folder);
+        QFETCH(QStringList, opened);
+        QVERIFY(openWithPane());
+        // Right click on the folder's line of the favorites page.
+        const QVariant clicked =
+            Run(pane(),
+                QStringLiteral("(function(){var links=frames[1].document.querySelectorAll('a');"
+                               "for(var i=0;i<links.length;i++){if(links[i].textContent.trim()"
+                               "=='%1'){links[i].dispatchEvent(new MouseEvent('contextmenu',"
+                               "{bubbles:true,cancelable:true}));return true;}}return false;})()")
+                    .arg(folder));
+        QCOMPARE(clicked, QVariant(true));
+        if (opened.isEmpty()) {
+            QTest::qWait(500);
+            QCOMPARE(tabs().count(), 0);
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(tabs().count(), opened.size(), 10000);
+        QStringList urls = tabUrls();
+        urls.sort();
+        QCOMPARE(urls, opened);
+    }
+
+    void theSelectorCommandsSwitchPages() {
+        QVERIFY(openWithPane());
+        const struct {
+            int command;
+            const char* page;
+        } pages[] = {{36030, "search.htm"},       {36031, "yahoo_serch.htm"},
+                     {36029, "tr_serch.htm"},     {36033, "soft_serch.htm"},
+                     {36034, "mapfan_serch.htm"}, {36032, "history.htm"},
+                     {36235, "text_search.htm"},  {36236, "hsearch.htm"},
+                     {36028, "bookallopen.htm"},  {36027, "bookmark.htm"}};
+        // Each load of the second frame stamps the time in the pane's page.
+        Run(pane(), QStringLiteral("document.getElementsByName('frm_main')[0].addEventListener("
+                                   "'load',function(){window.loadedAt=Date.now();})"));
+        qint64 slowest = 0;
+        for (const auto& page : pages) {
+            const qint64 start = QDateTime::currentMSecsSinceEpoch();
+            trigger(page.command);
+            QVERIFY2(WaitFor(pane(), kMainFramePage, QString::fromLatin1(page.page) + "|complete"),
+                     page.page);
+            const qint64 shown = Run(pane(), QStringLiteral("window.loadedAt")).toLongLong();
+            slowest = std::max(slowest, shown - start);
+        }
+        qInfo("slowest page switch: %lld ms", slowest);
+        Q_UNUSED(kSearchPage);
+    }
+
+    void theTextSearchPageSearchesTheActiveTab() {
+        QVERIFY(openWithPane());
+        ferulo::ui::CChildFrame* tab = openTab("/apples");
+        QVERIFY(tab);
+        trigger(36235);
+        QVERIFY(WaitFor(pane(), kMainFramePage, QStringLiteral("text_search.htm|complete")));
+        Run(pane(), QStringLiteral("(function(){var d=frames[1].document;"
+                                   "d.forms.find.text.value='りんご';"
+                                   "d.querySelector('form[name=find] button').click();})()"));
+        QVERIFY(WaitFor(pane(),
+                        QStringLiteral("frames[1].document.getElementById('tsresult').textContent"),
+                        QStringLiteral("3個見つかりました")));
+        QCOMPARE(Run(pane(), QStringLiteral("frames[1].tsLines.join('|')")),
+                 QVariant(QStringLiteral("赤いりんごひとつ|青いりんごふたつ|黄色いりんごみっつ")));
+        QCOMPARE(Run(pane(), QStringLiteral("frames[1].document.forms.move.url.value")),
+                 QVariant(tab->view()->engine()->LocationURL()));
+        QVERIFY(!Run(pane(), QStringLiteral("frames[1].document.forms.move.hwnd.value"))
+                     .toString()
+                     .isEmpty());
+        BrowserEngine* page = tab->view()->engine();
+        const QString selected = QStringLiteral(
+            "(function(){var s=getSelection();return s.rangeCount?"
+            "s.anchorNode.parentElement.closest('p').textContent:'';})()");
+        QVERIFY(WaitFor(page, selected, QStringLiteral("赤いりんご ひとつ")));
+
+        // A move to the third hit steps forward twice; back to the first, backward twice.
+        Run(pane(), QStringLiteral("frames[1].tsGo(3)"));
+        QVERIFY(WaitFor(pane(), QStringLiteral("frames[1].tsNow"), 3));
+        QVERIFY(WaitFor(page, selected, QStringLiteral("黄色いりんご みっつ")));
+        Run(pane(), QStringLiteral("frames[1].tsGo(1)"));
+        QVERIFY(WaitFor(pane(), QStringLiteral("frames[1].tsNow"), 1));
+        QVERIFY(WaitFor(page, selected, QStringLiteral("赤いりんご ひとつ")));
+
+        // After the tab went elsewhere, a move is not answered.
+        page->Navigate2(server_.url("/remote").toString());
+        QTRY_VERIFY_WITH_TIMEOUT(page->LocationURL().endsWith("/remote") && !page->Busy(), 10000);
+        Run(pane(), QStringLiteral("frames[1].tsGo(2)"));
+        QTest::qWait(500);
+        QCOMPARE(Run(pane(), QStringLiteral("frames[1].tsNow")), QVariant(1));
+    }
+
+    void aWordNotFoundAnswersOnlyTheResult() {
+        QVERIFY(openWithPane());
+        QVERIFY(openTab("/apples"));
+        trigger(36235);
+        QVERIFY(WaitFor(pane(), kMainFramePage, QStringLiteral("text_search.htm|complete")));
+        Run(pane(), QStringLiteral("(function(){var d=frames[1].document;"
+                                   "d.forms.find.text.value='banana';"
+                                   "d.querySelector('form[name=find] button').click();})()"));
+        QVERIFY(WaitFor(pane(),
+                        QStringLiteral("frames[1].document.getElementById('tsresult').textContent"),
+                        QStringLiteral("見つかりません")));
+        QCOMPARE(Run(pane(), QStringLiteral("frames[1].document.forms.move.url.value")),
+                 QVariant(QString()));
+        QCOMPARE(Run(pane(), QStringLiteral("frames[1].document.forms.move.text.value")),
+                 QVariant(QStringLiteral("banana")));
+    }
+
+    void aRemotePageReachesNeitherFoldersNorTheSearch() {
+        frame_ = ferulo::test::OpenTestMainFrame(settings_, profile_->path());
+        QVERIFY(frame_);
+        ferulo::ui::CChildFrame* tab = openTab("/apples");
+        QVERIFY(tab);
+        const QString folderLink =
+            QStringLiteral("fr-fava:") +
+            QString::fromUtf8(QUrl::toPercentEncoding(profile_->path() + "/Favorites/News/", "/"));
+        const QString searchPost =
+            QUrl::fromLocalFile(profile_->path() + "/Favorite/text_search.htm").toString() +
+            QStringLiteral("?op=1&text=%82%E8%82%F1%82%B2");
+        const QString attempts = QStringLiteral(
+            "(function(){location.href='%1';setTimeout(function(){location.href='%2';},100);"
+            "return true;})()");
+
+        // A page in a tab.
+        Run(tab->view()->engine(), attempts.arg(folderLink, searchPost));
+        // A remote page shown in a pane of its own.
+        QWidget host;
+        FavoritePageEngine remote(
+            {*frame_, tabs(), *frame_->commands(), settings_, profile_->path()},
+            FavoritePageEngine::kNotAPopup, &host);
+        remote.load(server_.url("/remote"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !remote.engine()->Busy() && remote.engine()->LocationURL().endsWith("/remote"), 10000);
+        Run(remote.engine(), attempts.arg(folderLink, searchPost));
+        QTest::qWait(1000);
+        QCOMPARE(tabs().count(), 1);
+        QCOMPARE(
+            Run(tab->view()->engine(),
+                QStringLiteral("document.querySelectorAll('span[id=CHtmlView_Search]').length")),
+            QVariant(0));
+        QVERIFY(remote.engine()->LocationURL().endsWith("/remote"));
+    }
+
+    void thePaneHidesItselfAndComesBack() {
+        QVERIFY(openWithPane());
+        settings_.iFavViewAutoDelay = 100;
+        settings_.iFavViewAutoSence = 25;
+        trigger(kAutoHide);
+        QCOMPARE(settings_.bFavViewAutoHide, uint8_t(1));
+        auto* autoHide = window()->bar()->findChild<ferulo::ui::PaneAutoHide*>();
+        QVERIFY(autoHide);
+        frame_->activateWindow();
+        QTRY_VERIFY(frame_->isActiveWindow());
+        auto* bar = window()->bar();
+        const auto move = [](QWidget* widget, QPoint local) {
+            QMouseEvent event(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton,
+                              Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(widget, &event);
+        };
+        // Inside the pane: it stays.
+        move(bar, QPoint(10, 40));
+        QTest::qWait(300);
+        QVERIFY(bar->isVisible());
+        // Well into the page area: it goes after 0.7 of the delay and leaves its strip.
+        move(frame_, QPoint(bar->geometry().right() + 100, 300));
+        QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), 2000);
+        QVERIFY(autoHide->strip()->isVisible());
+        QCOMPARE(autoHide->strip()->width(), 25);
+        QVERIFY(autoHide->strip()->height() >= 200);
+        // Resting on the strip brings it back.
+        move(autoHide->strip(), QPoint(5, 50));
+        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), 2000);
+        QVERIFY(!autoHide->strip()->isVisible());
+        // Turned off: it stays whatever the pointer does.
+        trigger(kAutoHide);
+        move(frame_, QPoint(bar->geometry().right() + 100, 300));
+        QTest::qWait(300);
+        QVERIFY(bar->isVisible());
+    }
+};
+
+FERULO_ENGINE_TEST_MAIN(FavoriteWindowTest)
+#include "tst_favorite_window.moc"

@@ -1,0 +1,199 @@
+#include "ui/panes/favorite_window.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+#include "core/app/app_settings.h"
+#include "core/panes/favorite_window_pages.h"
+#include "core/panes/favorites_pages.h"
+#include "core/panes/page_run.h"
+#include "core/panes/page_sources.h"
+#include "ui/frame/command_host.h"
+#include "ui/frame/main_frame.h"
+#include "ui/panes/favorite_bar.h"
+#include "ui/panes/favorite_page_engine.h"
+#include "ui/panes/favorite_pages.h"
+#include "ui/panes/pane_auto_hide.h"
+#include "ui/panes/pane_gripper.h"
+#include "ui/tab/browser_engine.h"
+#include "ui/tab/child_frame.h"
+#include "ui/tab/ferulo_view.h"
+#include "ui/tab/tab_host.h"
+
+namespace ferulo::ui {
+
+namespace {
+constexpr int kFavoriteWindow = 32816;
+constexpr int kStripButton = 36425;
+constexpr int kAutoHide = 36407;
+constexpr int kRebuildFavorites = 32860;
+constexpr int kRebuildHistory = 36026;
+constexpr int kPageCommands[] = {36027, 36028, 36030, 36031, 36029, 36033,
+                                 36034, 36032, 36235, 36236, 36036};
+// The first tab's page has the machine to itself for this long at most.
+constexpr int kLoadAfterFirstPageMs = 3000;
+
+const QString kFrameRows = QStringLiteral(
+    "(function(){var r=null;var s=document.getElementsByTagName('frameset');"
+    "for(var i=0;i<s.length;i++){var v=s[i].getAttribute('rows');if(v!==null)r=v;}"
+    "return r;})()");
+}  // namespace
+
+FavoriteWindow::FavoriteWindow(const FeatureContext& context, FavoritePageBuilder& pages)
+    : QObject(&context.window), context_(context), pages_(pages) {
+    CMainFrame& window = context.window;
+    app::AppSettings& settings = context.settings;
+    bar_ = new CFavoriteBar(context, &window);
+    window.placePane(bar_, window.storedLayout().favoritePane);
+    connect(&window, &CMainFrame::layoutSaving, this, [this](app::WindowLayout& layout) {
+        context_.window.storePane(bar_, layout.favoritePane);
+    });
+
+    CommandHost& commands = context.commands;
+    QAction* toggleAction = commands.add(kFavoriteWindow, QStringLiteral("Favoriteウインドウ(&H)"),
+                                         Keys({"Ctrl+Shift+F", "F1"}), [this] { toggle(); });
+    toggleAction->setCheckable(true);
+    QAction* strip =
+        commands.add(kStripButton, QStringLiteral("Favorite"), [this] { autoHide_->showPane(); });
+    QAction* autoHideAction = commands.add(kAutoHide, QStringLiteral("Favoliteを自動的に隠す(&D)"),
+                                           [this] { toggleAutoHide(); });
+    autoHideAction->setCheckable(true);
+    autoHideAction->setChecked(settings.bFavViewAutoHide != 0);
+
+    CDlgFavorite* dialog = bar_->dialog();
+    autoHide_ = new PaneAutoHide(
+        window, bar_, context.profileDir + QStringLiteral("/Res/favhv.bmp"), strip,
+        {settings.bFavViewAutoHide, settings.iFavViewAutoDelay, settings.iFavViewAutoSence},
+        [this] {
+            if (CFeruloView* view = context_.tabs.activeView())
+                view->engine()->widget()->setFocus();
+        },
+        [dialog] { dialog->setFocus(); });
+    bar_->gripper()->setAutoHideOn(settings.bFavViewAutoHide != 0);
+    connect(bar_->gripper(), &PaneGripper::autoHideClicked, autoHideAction, &QAction::trigger);
+    connect(bar_->gripper()->closeButton(), &QAbstractButton::clicked, this,
+            [this] { context_.settings.bFavView = 0; });
+    connect(bar_, &QDockWidget::visibilityChanged, this, [this, toggleAction] {
+        toggleAction->setChecked(!bar_->isHidden());
+        if (!bar_->isHidden())
+            whenLoaded({});
+    });
+
+    if (settings.bFavViewAutoHide)
+        autoHide_->hideNow();
+    else
+        bar_->setVisible(settings.bFavView != 0);
+    toggleAction->setChecked(!bar_->isHidden());
+
+    for (int id : kPageCommands)
+        commands.add(id, QString(), [this, id] { callPageFunction(id); });
+    commands.add(kRebuildFavorites, QStringLiteral("お気に入り再読込(&A)"), Keys({"Ctrl+Alt+R"}),
+                 [this] {
+                     pages_.rebuildFavorites([this] {
+                         showRebuiltPages(
+                             QStringLiteral("SetFocusBookmark"),
+                             {QStringLiteral("bookmark.htm"), QStringLiteral("bookallopen.htm")});
+                     });
+                 });
+    commands.add(kRebuildHistory, QStringLiteral("IE履歴の再読込(&B)"), Keys({"Ctrl+Alt+H"}),
+                 [this] {
+                     pages_.rebuildHistory([this] {
+                         showRebuiltPages(QStringLiteral("SetFocusIEHistory"),
+                                          {QStringLiteral("history.htm")});
+                     });
+                 });
+}
+
+FavoriteWindow::~FavoriteWindow() {
+    if (frameRows_.isEmpty())
+        return;
+    panes::WritePage(panes::FavoritePagePath(context_.profileDir.toStdString(), "index.htm"),
+                     panes::IndexPageText(frameRows_.toStdString()));
+}
+
+void FavoriteWindow::toggle() {
+    if (autoHide_->isHidden()) {
+        autoHide_->strip()->hide();
+        bar_->hide();
+    }
+    bar_->setVisible(bar_->isHidden());
+    context_.settings.bFavView = bar_->isHidden() ? 0 : 1;
+    context_.commands.action(kFavoriteWindow)->setChecked(!bar_->isHidden());
+}
+
+void FavoriteWindow::toggleAutoHide() {
+    const bool on = context_.settings.bFavViewAutoHide == 0;
+    autoHide_->setOn(on);
+    bar_->gripper()->setAutoHideOn(on);
+    context_.commands.action(kAutoHide)->setChecked(on);
+}
+
+void FavoriteWindow::whenLoaded(std::function<void()> then) {
+    if (loaded_) {
+        if (then)
+            then();
+        return;
+    }
+    if (then)
+        connect(this, &FavoriteWindow::loaded, this, std::move(then), Qt::SingleShotConnection);
+    if (loadAsked_)
+        return;
+    loadAsked_ = true;
+    pages_.whenReady([this] {
+        // The pane's pages wait for the first tab's page rather than compete with it.
+        CFeruloView* view = context_.tabs.activeView();
+        if (!view || !view->engine()->Busy()) {
+            load();
+            return;
+        }
+        auto started = std::make_shared<bool>(false);
+        auto go = [this, started] {
+            if (*started)
+                return;
+            *started = true;
+            load();
+        };
+        QTimer::singleShot(kLoadAfterFirstPageMs, this, go);
+        connect(&context_.tabs, &TabHost::tabLoadingFinished, this, go, Qt::SingleShotConnection);
+    });
+}
+
+void FavoriteWindow::load() {
+    FavoritePageEngine* page = bar_->dialog()->page();
+    connect(page->engine(), &BrowserEngine::documentComplete, this, [this](const QString&, bool) {
+        readFrameRows();
+        if (!loaded_) {
+            loaded_ = true;
+            emit loaded();
+        }
+    });
+    page->load(QUrl::fromLocalFile(page->favoriteFolder() + QStringLiteral("index.htm")));
+}
+
+void FavoriteWindow::callPageFunction(int commandId) {
+    const char* function = panes::PaneFunctionForCommand(commandId);
+    if (!function)
+        return;
+    const QString name = QString::fromLatin1(function);
+    whenLoaded([this, name] { bar_->dialog()->page()->callSelectorFunction(name); });
+}
+
+void FavoriteWindow::showRebuiltPages(const QString& function, const QStringList& pages) {
+    whenLoaded([this, function, pages] {
+        FavoritePageEngine* page = bar_->dialog()->page();
+        page->reloadPagesShowing(pages);
+        page->callSelectorFunction(function);
+    });
+}
+
+void FavoriteWindow::readFrameRows() {
+    QPointer<FavoriteWindow> self(this);
+    bar_->dialog()->page()->engine()->RunProgramScript(kFrameRows, [self](const QVariant& rows) {
+        if (self)
+            self->frameRows_ = rows.typeId() == QMetaType::QString ? rows.toString() : QString();
+    });
+}
+
+}  // namespace ferulo::ui

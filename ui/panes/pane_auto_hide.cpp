@@ -1,0 +1,155 @@
+#include "ui/panes/pane_auto_hide.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/panes/auto_hide.h"
+#include "ui/frame/picture_strip.h"
+
+namespace ferulo::ui {
+
+namespace {
+panes::DockSide SideOf(Qt::DockWidgetArea area) {
+    switch (area) {
+        case Qt::TopDockWidgetArea:
+            return panes::DockSide::Top;
+        case Qt::RightDockWidgetArea:
+            return panes::DockSide::Right;
+        case Qt::BottomDockWidgetArea:
+            return panes::DockSide::Bottom;
+        default:
+            return panes::DockSide::Left;
+    }
+}
+
+panes::Rect RectOf(const QRect& rect) {
+    return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+bool ButtonsUp() {
+    return QGuiApplication::mouseButtons() == Qt::NoButton;
+}
+}  // namespace
+
+PaneAutoHide::PaneAutoHide(QMainWindow& window, QDockWidget* pane, const QString& stripPicture,
+                           QAction* stripCommand, AutoHideSettings settings,
+                           std::function<void()> focusPage, std::function<void()> focusPane)
+    : QObject(pane),
+      window_(window),
+      pane_(pane),
+      strip_(new QDockWidget(&window)),
+      settings_(settings),
+      focusPage_(std::move(focusPage)),
+      focusPane_(std::move(focusPane)),
+      hideTimer_(new QTimer(this)),
+      showTimer_(new QTimer(this)) {
+    strip_->setObjectName(pane->objectName() + QStringLiteral("Strip"));
+    strip_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    strip_->setTitleBarWidget(new QWidget(strip_));
+    auto* button = new QToolButton(strip_);
+    button->setAutoRaise(true);
+    button->setDefaultAction(stripCommand);
+    const QList<QIcon> picture = LoadPictureStrip(stripPicture, 16);
+    if (!picture.isEmpty())
+        stripCommand->setIcon(picture.first());
+    button->setIconSize(QSize(16, 64));
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    strip_->setWidget(button);
+    strip_->hide();
+
+    hideTimer_->setSingleShot(true);
+    showTimer_->setSingleShot(true);
+    connect(hideTimer_, &QTimer::timeout, this, &PaneAutoHide::hideIfStillOutside);
+    connect(showTimer_, &QTimer::timeout, this, &PaneAutoHide::showIfStillOnStrip);
+    setOn(isOn());
+}
+
+void PaneAutoHide::setOn(bool on) {
+    settings_.enabled = on ? 1 : 0;
+    if (on && !watching_)
+        qApp->installEventFilter(this);
+    else if (!on && watching_)
+        qApp->removeEventFilter(this);
+    watching_ = on;
+    if (!on) {
+        hideTimer_->stop();
+        showTimer_->stop();
+        if (isHidden())
+            showPane();
+    }
+}
+
+bool PaneAutoHide::isHidden() const {
+    return !strip_->isHidden();
+}
+
+void PaneAutoHide::hideNow() {
+    if (pane_->isFloating())
+        return;
+    const Qt::DockWidgetArea area = window_.dockWidgetArea(pane_);
+    const QRect paneRect = pane_->isVisible() ? pane_->geometry() : QRect(QPoint(), pane_->size());
+    const panes::Size size = panes::StripSize(SideOf(area), RectOf(paneRect), settings_.thickness);
+    if (focusPage_)
+        focusPage_();
+    pane_->hide();
+    window_.addDockWidget(area, strip_);
+    strip_->setFixedSize(size.width, size.height);
+    strip_->show();
+}
+
+void PaneAutoHide::showPane() {
+    showTimer_->stop();
+    strip_->hide();
+    pane_->show();
+    if (focusPane_)
+        focusPane_();
+}
+
+bool PaneAutoHide::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove && watched->isWidgetType())
+        pointerMoved(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+    return false;
+}
+
+void PaneAutoHide::pointerMoved(const QPoint& globalPos) {
+    pointer_ = globalPos;
+    if (!window_.isActiveWindow() || !ButtonsUp() || pane_->isFloating())
+        return;
+    if (pane_->isVisible()) {
+        if (pointerOutsidePane())
+            hideTimer_->start(panes::HideDelayMs(settings_.delayMs));
+    } else if (isHidden() && pointerOnStrip()) {
+        showTimer_->start(settings_.delayMs);
+    }
+}
+
+bool PaneAutoHide::pointerOutsidePane() const {
+    const Qt::DockWidgetArea area = window_.dockWidgetArea(pane_);
+    const panes::Rect sensitive =
+        panes::SensitiveRect(RectOf(pane_->geometry()), SideOf(area), RectOf(window_.rect()));
+    const QPoint pointer = window_.mapFromGlobal(pointer_);
+    return !sensitive.contains(pointer.x(), pointer.y());
+}
+
+bool PaneAutoHide::pointerOnStrip() const {
+    return strip_->rect().contains(strip_->mapFromGlobal(pointer_));
+}
+
+void PaneAutoHide::hideIfStillOutside() {
+    if (isOn() && pane_->isVisible() && ButtonsUp() && pointerOutsidePane() && !pane_->isFloating())
+        hideNow();
+}
+
+void PaneAutoHide::showIfStillOnStrip() {
+    if (isOn() && isHidden() && ButtonsUp() && pointerOnStrip())
+        showPane();
+}
+
+}  // namespace ferulo::ui

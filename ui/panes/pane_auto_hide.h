@@ -1,0 +1,66 @@
+// A docked pane that hides itself: when the pointer has left it for a moment the pane gives way
+// to a thin strip on the same side, and when the pointer rests on the strip the pane comes back.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class QAction;
+class QDockWidget;
+class QMainWindow;
+class QTimer;
+
+namespace ferulo::ui {
+
+struct AutoHideSettings {
+    uint8_t& enabled;
+    uint16_t& delayMs;    // the pane comes back after this; it goes after 0.7 of it
+    uint16_t& thickness;  // of the strip, in pixels
+};
+
+class PaneAutoHide : public QObject {
+    Q_OBJECT
+public:
+    // `stripPicture` shows on the strip's button, which triggers `stripCommand`. `focusPage`
+    // runs before the pane hides, `focusPane` after it came back.
+    PaneAutoHide(QMainWindow& window, QDockWidget* pane, const QString& stripPicture,
+                 QAction* stripCommand, AutoHideSettings settings, std::function<void()> focusPage,
+                 std::function<void()> focusPane);
+
+    bool isOn() const { return settings_.enabled != 0; }
+    // Follows the setting: on starts watching the pointer; off brings a hidden pane back.
+    void setOn(bool on);
+    // Hides the pane behind its strip now (the start with the setting on).
+    void hideNow();
+    // The strip's button: the strip goes and the pane shows.
+    void showPane();
+    // True while the pane is hidden behind the strip.
+    bool isHidden() const;
+    QDockWidget* strip() const { return strip_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void pointerMoved(const QPoint& globalPos);
+    void hideIfStillOutside();
+    void showIfStillOnStrip();
+    bool pointerOutsidePane() const;
+    bool pointerOnStrip() const;
+
+    QMainWindow& window_;
+    QDockWidget* pane_;
+    QDockWidget* strip_;
+    AutoHideSettings settings_;
+    std::function<void()> focusPage_;
+    std::function<void()> focusPane_;
+    QTimer* hideTimer_;
+    QTimer* showTimer_;
+    bool watching_ = false;
+    QPoint pointer_;  // global, from the last mouse move anywhere in the program
+};
+
+}  // namespace ferulo::ui

@@ -18,6 +18,7 @@
 #include "ui/panes/closed_document_history.h"
 #include "ui/panes/document_pane.h"
 #include "ui/panes/favorite_pages.h"
+#include "ui/panes/favorite_popups.h"
 #include "ui/panes/favorite_window.h"
 #include "ui/search/in_page_search.h"
 #include "ui/settings/popup_blocker.h"
@@ -75,6 +76,7 @@ CMainFrame* MakeMainWindow(app::AppSettings& settings, const QString& profileDir
     new ClosedDocumentHistory(context, documents);
     auto* favoritePages = new FavoritePages(context);
     new FavoriteWindow(context, *favoritePages);
+    new FavoritePopups(context);
 
     window->commands()->completeFromTable();
     new MainMenu(context);

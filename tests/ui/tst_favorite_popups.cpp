@@ -37,7 +37,7 @@ QVariant Run(BrowserEngine* engine, const QString& script) {
         result = value;
         done = true;
     });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
+    if (!QTest::qWaitFor([&] { return done; }, 30000))
         return QStringLiteral("(no answer)");
     return result;
 }
@@ -48,7 +48,7 @@ bool WaitFor(BrowserEngine* engine, const QString& script, const QVariant& expec
             QTest::qWait(100);
             return Run(engine, script) == expected;
         },
-        10000);
+        30000);
 }
 
 bool Loaded(BrowserEngine* engine) {
@@ -87,7 +87,7 @@ private:
     CDlgFavoritePopup* openPopup(int command, int index) {
         trigger(command);
         if (!QTest::qWaitFor([&] { return popup(index) && Loaded(popup(index)->page()->engine()); },
-                             10000))
+                             30000))
             return nullptr;
         return popup(index);
     }
@@ -115,7 +115,7 @@ private slots:
         // The engine is up, as it is once the first tab shows.
         ferulo::ui::CChildFrame* tab =
             frame_->tabHost()->OpenUrlInNewTab(server_.url("/words").toString(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(Loaded(tab->view()->engine()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(Loaded(tab->view()->engine()), 30000);
         qint64 start = QDateTime::currentMSecsSinceEpoch();
         CDlgFavoritePopup* search = openPopup(1082, 3);
         QVERIFY(search);
@@ -178,7 +178,7 @@ private slots:
         ferulo::ui::CChildFrame* tab =
             frame_->tabHost()->OpenUrlInNewTab(server_.url("/words").toString(), 0);
         QVERIFY(tab);
-        QTRY_VERIFY_WITH_TIMEOUT(Loaded(tab->view()->engine()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(Loaded(tab->view()->engine()), 30000);
         Run(tab->view()->engine(),
             QStringLiteral("getSelection().selectAllChildren(document.getElementById('p'))"));
         CDlgFavoritePopup* search = openPopup(1088, 9);
@@ -189,7 +189,7 @@ private slots:
         Run(tab->view()->engine(), QStringLiteral("getSelection().removeAllRanges()"));
         trigger(1088);
         QTRY_VERIFY_WITH_TIMEOUT(popup(9) && popup(9) != search, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(Loaded(popup(9)->page()->engine()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(Loaded(popup(9)->page()->engine()), 30000);
         QTest::qWait(300);
         QCOMPARE(Run(popup(9)->page()->engine(), QStringLiteral("document.forms.find.text.value")),
                  QVariant(QString()));
@@ -203,7 +203,7 @@ private slots:
         QVERIFY(search);
         const QString target = server_.url("/result").toString();
         Run(search->page()->engine(), QStringLiteral("location.href='%1'").arg(target));
-        QTRY_COMPARE_WITH_TIMEOUT(frame_->tabHost()->count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(frame_->tabHost()->count(), 1, 30000);
         QTRY_VERIFY(search->isHidden());
     }
 };

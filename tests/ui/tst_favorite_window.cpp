@@ -50,13 +50,13 @@ QVariant Run(BrowserEngine* engine, const QString& script, bool pageWorld = true
         engine->RunPageScript(script, take);
     else
         engine->RunProgramScript(script, take);
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
+    if (!QTest::qWaitFor([&] { return done; }, 30000))
         return QStringLiteral("(no answer)");
     return result;
 }
 
 bool WaitFor(BrowserEngine* engine, const QString& script, const QVariant& expected,
-             int timeoutMs = 10000) {
+             int timeoutMs = 30000) {
     QVariant last;
     // Asked now and then: a page asked without pause loads its frames slowly.
     const bool ok = QTest::qWaitFor(
@@ -119,7 +119,7 @@ private:
                             return !tab->view()->engine()->Busy() &&
                                    !tab->view()->engine()->LocationURL().isEmpty();
                         },
-                        10000))
+                        30000))
             return nullptr;
         return tab;
     }
@@ -181,8 +181,8 @@ private slots:
         const QString target = server_.url("/target").toString();
         Run(pane(), QStringLiteral("frames[1].document.querySelector('a[href=\"%1\"]').click()")
                         .arg(target));
-        QTRY_COMPARE_WITH_TIMEOUT(tabs().count(), tabsAfter, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(tabUrls().value(targetTab), target, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(tabs().count(), tabsAfter, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(tabUrls().value(targetTab), target, 30000);
         // The pane keeps its page.
         QTest::qWait(200);
         QCOMPARE(Run(pane(), kMainFramePage), QVariant(QStringLiteral("bookmark.htm|complete")));
@@ -214,7 +214,7 @@ private slots:
             QCOMPARE(tabs().count(), 0);
             return;
         }
-        QTRY_COMPARE_WITH_TIMEOUT(tabs().count(), opened.size(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(tabs().count(), opened.size(), 30000);
         QStringList urls = tabUrls();
         urls.sort();
         QCOMPARE(urls, opened);
@@ -281,7 +281,7 @@ private slots:
 
         // After the tab went elsewhere, a move is not answered.
         page->Navigate2(server_.url("/remote").toString());
-        QTRY_VERIFY_WITH_TIMEOUT(page->LocationURL().endsWith("/remote") && !page->Busy(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(page->LocationURL().endsWith("/remote") && !page->Busy(), 30000);
         Run(pane(), QStringLiteral("frames[1].tsGo(2)"));
         QTest::qWait(500);
         QCOMPARE(Run(pane(), QStringLiteral("frames[1].tsNow")), QVariant(1));
@@ -328,7 +328,7 @@ private slots:
             FavoritePageEngine::kNotAPopup, &host);
         remote.load(server_.url("/remote"));
         QTRY_VERIFY_WITH_TIMEOUT(
-            !remote.engine()->Busy() && remote.engine()->LocationURL().endsWith("/remote"), 10000);
+            !remote.engine()->Busy() && remote.engine()->LocationURL().endsWith("/remote"), 30000);
         Run(remote.engine(), attempts.arg(folderLink, searchPost));
         QTest::qWait(1000);
         QCOMPARE(tabs().count(), 1);

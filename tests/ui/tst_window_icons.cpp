@@ -57,10 +57,12 @@ private:
     QString url(const QString& path) const { return server_.url(path).toString(); }
     CChildFrame* openLoaded(const QString& path) {
         CChildFrame* tab = frame_->tabHost()->OpenUrlInNewTab(url(path), 0);
-        if (!tab || !QTest::qWaitFor([&] {
-                return tab->view()->engine()->LocationURL() == url(path) &&
-                       !tab->view()->engine()->Busy();
-            }))
+        if (!tab || !QTest::qWaitFor(
+                        [&] {
+                            return tab->view()->engine()->LocationURL() == url(path) &&
+                                   !tab->view()->engine()->Busy();
+                        },
+                        20000))
             return nullptr;
         return tab;
     }

@@ -8,12 +8,18 @@
 namespace ferulo::ui {
 
 CDlgFavorite::CDlgFavorite(const FeatureContext& context, QWidget* parent)
-    : QWidget(parent),
-      page_(new FavoritePageEngine(context, FavoritePageEngine::kNotAPopup, this)) {
+    : QWidget(parent), context_(context) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page_->widget());
-    setFocusProxy(page_->widget());
+}
+
+FavoritePageEngine* CDlgFavorite::page() {
+    if (!page_) {
+        page_ = new FavoritePageEngine(context_, FavoritePageEngine::kNotAPopup, this);
+        layout()->addWidget(page_->widget());
+        setFocusProxy(page_->widget());
+    }
+    return page_;
 }
 
 CFavoriteBar::CFavoriteBar(const FeatureContext& context, QWidget* parent)

@@ -16,10 +16,12 @@ class CDlgFavorite : public QWidget {
     Q_OBJECT
 public:
     CDlgFavorite(const FeatureContext& context, QWidget* parent);
-    FavoritePageEngine* page() const { return page_; }
+    // Made on first use: a pane that never shows costs no engine.
+    FavoritePageEngine* page();
 
 private:
-    FavoritePageEngine* page_;
+    const FeatureContext context_;
+    FavoritePageEngine* page_ = nullptr;
 };
 
 class CFavoriteBar : public QDockWidget {

@@ -75,17 +75,19 @@ FavoriteWindow::FavoriteWindow(const FeatureContext& context, FavoritePageBuilde
     connect(bar_->gripper(), &PaneGripper::autoHideClicked, autoHideAction, &QAction::trigger);
     connect(bar_->gripper()->closeButton(), &QAbstractButton::clicked, this,
             [this] { context_.settings.bFavView = 0; });
-    connect(bar_, &QDockWidget::visibilityChanged, this, [this, toggleAction] {
-        toggleAction->setChecked(!bar_->isHidden());
-        if (!bar_->isHidden())
-            whenLoaded({});
-    });
-
     if (settings.bFavViewAutoHide)
         autoHide_->hideNow();
     else
         bar_->setVisible(settings.bFavView != 0);
     toggleAction->setChecked(!bar_->isHidden());
+    // Heard only from here on: the pane's pages load when it is first really shown.
+    connect(bar_, &QDockWidget::visibilityChanged, this, [this, toggleAction](bool visible) {
+        toggleAction->setChecked(!bar_->isHidden());
+        if (visible)
+            whenLoaded({});
+    });
+    if (!bar_->isHidden())
+        whenLoaded({});
 
     for (int id : kPageCommands)
         commands.add(id, QString(), [this, id] { callPageFunction(id); });

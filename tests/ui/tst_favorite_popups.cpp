@@ -11,6 +11,7 @@
 
 #include "core/app/app_settings.h"
 #include "support/engine_test_env.h"
+#include "support/event_wait.h"
 #include "support/http_server.h"
 #include "support/main_frame_fixture.h"
 #include "ui/app/profile_folder.h"
@@ -25,32 +26,15 @@
 
 using ferulo::app::AppSettings;
 using ferulo::test::HttpServer;
+using ferulo::test::Pause;
+using ferulo::test::RunInPage;
+using ferulo::test::WaitForPageValue;
+using ferulo::test::WaitUntil;
 using ferulo::ui::BrowserEngine;
 using ferulo::ui::CDlgFavoritePopup;
 using ferulo::ui::CMainFrame;
 
 namespace {
-QVariant Run(BrowserEngine* engine, const QString& script) {
-    QVariant result;
-    bool done = false;
-    engine->RunPageScript(script, [&](const QVariant& value) {
-        result = value;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 30000))
-        return QStringLiteral("(no answer)");
-    return result;
-}
-
-bool WaitFor(BrowserEngine* engine, const QString& script, const QVariant& expected) {
-    return QTest::qWaitFor(
-        [&] {
-            QTest::qWait(100);
-            return Run(engine, script) == expected;
-        },
-        30000);
-}
-
 bool Loaded(BrowserEngine* engine) {
     return !engine->Busy() && !engine->LocationURL().isEmpty();
 }
@@ -86,8 +70,8 @@ private:
     // Opens the popup by its command and waits for its page.
     CDlgFavoritePopup* openPopup(int command, int index) {
         trigger(command);
-        if (!QTest::qWaitFor([&] { return popup(index) && Loaded(popup(index)->page()->engine()); },
-                             30000))
+        if (!WaitUntil([&] { return popup(index) && Loaded(popup(index)->page()->engine()); },
+                       10000))
             return nullptr;
         return popup(index);
     }
@@ -115,7 +99,7 @@ private slots:
         // The engine is up, as it is once the first tab shows.
         ferulo::ui::CChildFrame* tab =
             frame_->tabHost()->OpenUrlInNewTab(server_.url("/words").toString(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(Loaded(tab->view()->engine()), 30000);
+        FERULO_WAIT_VERIFY(Loaded(tab->view()->engine()), 10000);
         qint64 start = QDateTime::currentMSecsSinceEpoch();
         CDlgFavoritePopup* search = openPopup(1082, 3);
         QVERIFY(search);
@@ -126,7 +110,7 @@ private slots:
         QVERIFY(search->isHidden());
         start = QDateTime::currentMSecsSinceEpoch();
         trigger(1082);
-        QTRY_VERIFY(search->isVisible());
+        FERULO_WAIT_VERIFY(search->isVisible(), 10000);
         const qint64 again = QDateTime::currentMSecsSinceEpoch() - start;
         QCOMPARE(popup(3), search);
         qInfo("popup first shown with its page in %lld ms, again in %lld ms", first, again);
@@ -142,17 +126,17 @@ private slots:
         CDlgFavoritePopup* search = openPopup(1082, 3);
         QVERIFY(search);
         search->resize(300, 280);
-        Run(search->page()->engine(),
-            QStringLiteral(
-                "(function(){var f=document.querySelector('input.fp-q')||"
-                "document.querySelector('input[type=text],input[type=search]');"
-                "f.value='富士山';f.dispatchEvent(new Event('input',{bubbles:true}));})()"));
+        RunInPage(search->page()->engine(),
+                  QStringLiteral(
+                      "(function(){var f=document.querySelector('input.fp-q')||"
+                      "document.querySelector('input[type=text],input[type=search]');"
+                      "f.value='富士山';f.dispatchEvent(new Event('input',{bubbles:true}));})()"));
         const QString file = profile_->filePath("Favorite/search.htm");
         QVERIFY(QFile::exists(file));
         search->close();
         QCOMPARE(settings_.POPUP_FIND_W, uint16_t(300));
         QCOMPARE(settings_.POPUP_FIND_H, uint16_t(280));
-        QTRY_VERIFY_WITH_TIMEOUT(
+        FERULO_WAIT_VERIFY(
             [&] {
                 QFile page(file);
                 // "富士山" in code page 932
@@ -166,7 +150,8 @@ private slots:
         QVERIFY(open());
         search = openPopup(1082, 3);
         QVERIFY(search);
-        QCOMPARE(Run(search->page()->engine(),
+        QCOMPARE(RunInPage(
+                     search->page()->engine(),
                      QStringLiteral("(document.querySelector('input.fp-q')||"
                                     "document.querySelector('input[type=text],input[type=search]'))"
                                     ".value")),
@@ -178,21 +163,23 @@ private slots:
         ferulo::ui::CChildFrame* tab =
             frame_->tabHost()->OpenUrlInNewTab(server_.url("/words").toString(), 0);
         QVERIFY(tab);
-        QTRY_VERIFY_WITH_TIMEOUT(Loaded(tab->view()->engine()), 30000);
-        Run(tab->view()->engine(),
-            QStringLiteral("getSelection().selectAllChildren(document.getElementById('p'))"));
+        FERULO_WAIT_VERIFY(Loaded(tab->view()->engine()), 10000);
+        RunInPage(tab->view()->engine(),
+                  QStringLiteral("getSelection().selectAllChildren(document.getElementById('p'))"));
         CDlgFavoritePopup* search = openPopup(1088, 9);
         QVERIFY(search);
-        QVERIFY(WaitFor(search->page()->engine(), QStringLiteral("document.forms.find.text.value"),
-                        QStringLiteral("selected words")));
+        QVERIFY(WaitForPageValue(search->page()->engine(),
+                                 QStringLiteral("document.forms.find.text.value"),
+                                 QStringLiteral("selected words")));
         // Made anew each time: with no selection the page gets no call.
-        Run(tab->view()->engine(), QStringLiteral("getSelection().removeAllRanges()"));
+        RunInPage(tab->view()->engine(), QStringLiteral("getSelection().removeAllRanges()"));
         trigger(1088);
-        QTRY_VERIFY_WITH_TIMEOUT(popup(9) && popup(9) != search, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(Loaded(popup(9)->page()->engine()), 30000);
-        QTest::qWait(300);
-        QCOMPARE(Run(popup(9)->page()->engine(), QStringLiteral("document.forms.find.text.value")),
-                 QVariant(QString()));
+        FERULO_WAIT_VERIFY(popup(9) && popup(9) != search, 5000);
+        FERULO_WAIT_VERIFY(Loaded(popup(9)->page()->engine()), 10000);
+        Pause(300);
+        QCOMPARE(
+            RunInPage(popup(9)->page()->engine(), QStringLiteral("document.forms.find.text.value")),
+            QVariant(QString()));
     }
 
     void anOldStylePopupClosesAfterSendingALinkOn() {
@@ -202,9 +189,9 @@ private slots:
         CDlgFavoritePopup* search = openPopup(1082, 3);
         QVERIFY(search);
         const QString target = server_.url("/result").toString();
-        Run(search->page()->engine(), QStringLiteral("location.href='%1'").arg(target));
-        QTRY_COMPARE_WITH_TIMEOUT(frame_->tabHost()->count(), 1, 30000);
-        QTRY_VERIFY(search->isHidden());
+        RunInPage(search->page()->engine(), QStringLiteral("location.href='%1'").arg(target));
+        FERULO_WAIT_VERIFY(frame_->tabHost()->count() == 1, 10000);
+        FERULO_WAIT_VERIFY(search->isHidden(), 10000);
     }
 };
 

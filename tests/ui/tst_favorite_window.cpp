@@ -14,6 +14,7 @@
 
 #include "core/app/app_settings.h"
 #include "support/engine_test_env.h"
+#include "support/event_wait.h"
 #include "support/http_server.h"
 #include "support/main_frame_fixture.h"
 #include "ui/app/profile_folder.h"
@@ -29,6 +30,10 @@
 
 using ferulo::app::AppSettings;
 using ferulo::test::HttpServer;
+using ferulo::test::Pause;
+using ferulo::test::RunInPage;
+using ferulo::test::WaitForPageValue;
+using ferulo::test::WaitUntil;
 using ferulo::ui::BrowserEngine;
 using ferulo::ui::CMainFrame;
 using ferulo::ui::FavoritePageEngine;
@@ -37,39 +42,6 @@ using ferulo::ui::FavoriteWindow;
 namespace {
 constexpr int kFavoriteWindow = 32816;
 constexpr int kAutoHide = 36407;
-constexpr int kSearchPage = 30;  // marks the commands table below
-
-QVariant Run(BrowserEngine* engine, const QString& script, bool pageWorld = true) {
-    QVariant result;
-    bool done = false;
-    auto take = [&](const QVariant& value) {
-        result = value;
-        done = true;
-    };
-    if (pageWorld)
-        engine->RunPageScript(script, take);
-    else
-        engine->RunProgramScript(script, take);
-    if (!QTest::qWaitFor([&] { return done; }, 30000))
-        return QStringLiteral("(no answer)");
-    return result;
-}
-
-bool WaitFor(BrowserEngine* engine, const QString& script, const QVariant& expected,
-             int timeoutMs = 30000) {
-    QVariant last;
-    // Asked now and then: a page asked without pause loads its frames slowly.
-    const bool ok = QTest::qWaitFor(
-        [&] {
-            QTest::qWait(100);
-            last = Run(engine, script);
-            return last == expected;
-        },
-        timeoutMs);
-    if (!ok)
-        qWarning() << "last answer:" << last << "wanted" << expected;
-    return ok;
-}
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -109,17 +81,17 @@ private:
         settings_.bPopUpNewStyle = 1;
         if (window()->bar()->isHidden())
             trigger(kFavoriteWindow);
-        return QTest::qWaitFor([this] { return window()->isLoaded(); }, 15000) &&
-               WaitFor(pane(), kMainFramePage, QStringLiteral("bookmark.htm|complete"));
+        return WaitUntil([this] { return window()->isLoaded(); }, 10000) &&
+               WaitForPageValue(pane(), kMainFramePage, QStringLiteral("bookmark.htm|complete"));
     }
     ferulo::ui::CChildFrame* openTab(const QString& path) {
         ferulo::ui::CChildFrame* tab = tabs().OpenUrlInNewTab(server_.url(path).toString(), 0);
-        if (!tab || !QTest::qWaitFor(
+        if (!tab || !WaitUntil(
                         [tab] {
                             return !tab->view()->engine()->Busy() &&
                                    !tab->view()->engine()->LocationURL().isEmpty();
                         },
-                        30000))
+                        10000))
             return nullptr;
         return tab;
     }
@@ -179,13 +151,15 @@ private slots:
         if (withTab)
             QVERIFY(openTab("/remote"));
         const QString target = server_.url("/target").toString();
-        Run(pane(), QStringLiteral("frames[1].document.querySelector('a[href=\"%1\"]').click()")
-                        .arg(target));
-        QTRY_COMPARE_WITH_TIMEOUT(tabs().count(), tabsAfter, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(tabUrls().value(targetTab), target, 30000);
+        RunInPage(pane(),
+                  QStringLiteral("frames[1].document.querySelector('a[href=\"%1\"]').click()")
+                      .arg(target));
+        FERULO_WAIT_VERIFY(tabs().count() == tabsAfter, 10000);
+        FERULO_WAIT_VERIFY(tabUrls().value(targetTab) == target, 10000);
         // The pane keeps its page.
-        QTest::qWait(200);
-        QCOMPARE(Run(pane(), kMainFramePage), QVariant(QStringLiteral("bookmark.htm|complete")));
+        Pause(200);
+        QCOMPARE(RunInPage(pane(), kMainFramePage),
+                 QVariant(QStringLiteral("bookmark.htm|complete")));
     }
 
     void aFolderOpensItsOwnFavoritesOnly_data() {
@@ -201,20 +175,20 @@ private slots:
         QFETCH(QStringList, opened);
         QVERIFY(openWithPane());
         // Right click on the folder's line of the favorites page.
-        const QVariant clicked =
-            Run(pane(),
-                QStringLiteral("(function(){var links=frames[1].document.querySelectorAll('a');"
-                               "for(var i=0;i<links.length;i++){if(links[i].textContent.trim()"
-                               "=='%1'){links[i].dispatchEvent(new MouseEvent('contextmenu',"
-                               "{bubbles:true,cancelable:true}));return true;}}return false;})()")
-                    .arg(folder));
+        const QVariant clicked = RunInPage(
+            pane(),
+            QStringLiteral("(function(){var links=frames[1].document.querySelectorAll('a');"
+                           "for(var i=0;i<links.length;i++){if(links[i].textContent.trim()"
+                           "=='%1'){links[i].dispatchEvent(new MouseEvent('contextmenu',"
+                           "{bubbles:true,cancelable:true}));return true;}}return false;})()")
+                .arg(folder));
         QCOMPARE(clicked, QVariant(true));
         if (opened.isEmpty()) {
-            QTest::qWait(500);
+            Pause(500);
             QCOMPARE(tabs().count(), 0);
             return;
         }
-        QTRY_COMPARE_WITH_TIMEOUT(tabs().count(), opened.size(), 30000);
+        FERULO_WAIT_VERIFY(tabs().count() == opened.size(), 10000);
         QStringList urls = tabUrls();
         urls.sort();
         QCOMPARE(urls, opened);
@@ -231,19 +205,20 @@ private slots:
                      {36235, "text_search.htm"},  {36236, "hsearch.htm"},
                      {36028, "bookallopen.htm"},  {36027, "bookmark.htm"}};
         // Each load of the second frame stamps the time in the pane's page.
-        Run(pane(), QStringLiteral("document.getElementsByName('frm_main')[0].addEventListener("
-                                   "'load',function(){window.loadedAt=Date.now();})"));
+        RunInPage(pane(),
+                  QStringLiteral("document.getElementsByName('frm_main')[0].addEventListener("
+                                 "'load',function(){window.loadedAt=Date.now();})"));
         qint64 slowest = 0;
         for (const auto& page : pages) {
             const qint64 start = QDateTime::currentMSecsSinceEpoch();
             trigger(page.command);
-            QVERIFY2(WaitFor(pane(), kMainFramePage, QString::fromLatin1(page.page) + "|complete"),
+            QVERIFY2(WaitForPageValue(pane(), kMainFramePage,
+                                      QString::fromLatin1(page.page) + "|complete"),
                      page.page);
-            const qint64 shown = Run(pane(), QStringLiteral("window.loadedAt")).toLongLong();
+            const qint64 shown = RunInPage(pane(), QStringLiteral("window.loadedAt")).toLongLong();
             slowest = std::max(slowest, shown - start);
         }
         qInfo("slowest page switch: %lld ms", slowest);
-        Q_UNUSED(kSearchPage);
     }
 
     void theTextSearchPageSearchesTheActiveTab() {
@@ -251,56 +226,59 @@ private slots:
         ferulo::ui::CChildFrame* tab = openTab("/apples");
         QVERIFY(tab);
         trigger(36235);
-        QVERIFY(WaitFor(pane(), kMainFramePage, QStringLiteral("text_search.htm|complete")));
-        Run(pane(), QStringLiteral("(function(){var d=frames[1].document;"
-                                   "d.forms.find.text.value='りんご';"
-                                   "d.querySelector('form[name=find] button').click();})()"));
-        QVERIFY(WaitFor(pane(),
-                        QStringLiteral("frames[1].document.getElementById('tsresult').textContent"),
-                        QStringLiteral("3個見つかりました")));
-        QCOMPARE(Run(pane(), QStringLiteral("frames[1].tsLines.join('|')")),
+        QVERIFY(
+            WaitForPageValue(pane(), kMainFramePage, QStringLiteral("text_search.htm|complete")));
+        RunInPage(pane(), QStringLiteral("(function(){var d=frames[1].document;"
+                                         "d.forms.find.text.value='りんご';"
+                                         "d.querySelector('form[name=find] button').click();})()"));
+        QVERIFY(WaitForPageValue(
+            pane(), QStringLiteral("frames[1].document.getElementById('tsresult').textContent"),
+            QStringLiteral("3個見つかりました")));
+        QCOMPARE(RunInPage(pane(), QStringLiteral("frames[1].tsLines.join('|')")),
                  QVariant(QStringLiteral("赤いりんごひとつ|青いりんごふたつ|黄色いりんごみっつ")));
-        QCOMPARE(Run(pane(), QStringLiteral("frames[1].document.forms.move.url.value")),
+        QCOMPARE(RunInPage(pane(), QStringLiteral("frames[1].document.forms.move.url.value")),
                  QVariant(tab->view()->engine()->LocationURL()));
-        QVERIFY(!Run(pane(), QStringLiteral("frames[1].document.forms.move.hwnd.value"))
+        QVERIFY(!RunInPage(pane(), QStringLiteral("frames[1].document.forms.move.hwnd.value"))
                      .toString()
                      .isEmpty());
         BrowserEngine* page = tab->view()->engine();
         const QString selected = QStringLiteral(
             "(function(){var s=getSelection();return s.rangeCount?"
-            "s.anchorNode.parentElement.closest('p').textContent:'';})()");
-        QVERIFY(WaitFor(page, selected, QStringLiteral("赤いりんご ひとつ")));
+            "(s.anchorNode.nodeType==1?s.anchorNode:s.anchorNode.parentElement).closest('p')"
+            ".textContent:'';})()");
+        QVERIFY(WaitForPageValue(page, selected, QStringLiteral("赤いりんご ひとつ")));
 
         // A move to the third hit steps forward twice; back to the first, backward twice.
-        Run(pane(), QStringLiteral("frames[1].tsGo(3)"));
-        QVERIFY(WaitFor(pane(), QStringLiteral("frames[1].tsNow"), 3));
-        QVERIFY(WaitFor(page, selected, QStringLiteral("黄色いりんご みっつ")));
-        Run(pane(), QStringLiteral("frames[1].tsGo(1)"));
-        QVERIFY(WaitFor(pane(), QStringLiteral("frames[1].tsNow"), 1));
-        QVERIFY(WaitFor(page, selected, QStringLiteral("赤いりんご ひとつ")));
+        RunInPage(pane(), QStringLiteral("frames[1].tsGo(3)"));
+        QVERIFY(WaitForPageValue(pane(), QStringLiteral("frames[1].tsNow"), 3));
+        QVERIFY(WaitForPageValue(page, selected, QStringLiteral("黄色いりんご みっつ")));
+        RunInPage(pane(), QStringLiteral("frames[1].tsGo(1)"));
+        QVERIFY(WaitForPageValue(pane(), QStringLiteral("frames[1].tsNow"), 1));
+        QVERIFY(WaitForPageValue(page, selected, QStringLiteral("赤いりんご ひとつ")));
 
         // After the tab went elsewhere, a move is not answered.
         page->Navigate2(server_.url("/remote").toString());
-        QTRY_VERIFY_WITH_TIMEOUT(page->LocationURL().endsWith("/remote") && !page->Busy(), 30000);
-        Run(pane(), QStringLiteral("frames[1].tsGo(2)"));
-        QTest::qWait(500);
-        QCOMPARE(Run(pane(), QStringLiteral("frames[1].tsNow")), QVariant(1));
+        FERULO_WAIT_VERIFY(page->LocationURL().endsWith("/remote") && !page->Busy(), 10000);
+        RunInPage(pane(), QStringLiteral("frames[1].tsGo(2)"));
+        Pause(500);
+        QCOMPARE(RunInPage(pane(), QStringLiteral("frames[1].tsNow")), QVariant(1));
     }
 
     void aWordNotFoundAnswersOnlyTheResult() {
         QVERIFY(openWithPane());
         QVERIFY(openTab("/apples"));
         trigger(36235);
-        QVERIFY(WaitFor(pane(), kMainFramePage, QStringLiteral("text_search.htm|complete")));
-        Run(pane(), QStringLiteral("(function(){var d=frames[1].document;"
-                                   "d.forms.find.text.value='banana';"
-                                   "d.querySelector('form[name=find] button').click();})()"));
-        QVERIFY(WaitFor(pane(),
-                        QStringLiteral("frames[1].document.getElementById('tsresult').textContent"),
-                        QStringLiteral("見つかりません")));
-        QCOMPARE(Run(pane(), QStringLiteral("frames[1].document.forms.move.url.value")),
+        QVERIFY(
+            WaitForPageValue(pane(), kMainFramePage, QStringLiteral("text_search.htm|complete")));
+        RunInPage(pane(), QStringLiteral("(function(){var d=frames[1].document;"
+                                         "d.forms.find.text.value='banana';"
+                                         "d.querySelector('form[name=find] button').click();})()"));
+        QVERIFY(WaitForPageValue(
+            pane(), QStringLiteral("frames[1].document.getElementById('tsresult').textContent"),
+            QStringLiteral("見つかりません")));
+        QCOMPARE(RunInPage(pane(), QStringLiteral("frames[1].document.forms.move.url.value")),
                  QVariant(QString()));
-        QCOMPARE(Run(pane(), QStringLiteral("frames[1].document.forms.move.text.value")),
+        QCOMPARE(RunInPage(pane(), QStringLiteral("frames[1].document.forms.move.text.value")),
                  QVariant(QStringLiteral("banana")));
     }
 
@@ -320,22 +298,22 @@ private slots:
             "return true;})()");
 
         // A page in a tab.
-        Run(tab->view()->engine(), attempts.arg(folderLink, searchPost));
+        RunInPage(tab->view()->engine(), attempts.arg(folderLink, searchPost));
         // A remote page shown in a pane of its own.
         QWidget host;
         FavoritePageEngine remote(
             {*frame_, tabs(), *frame_->commands(), settings_, profile_->path()},
             FavoritePageEngine::kNotAPopup, &host);
         remote.load(server_.url("/remote"));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !remote.engine()->Busy() && remote.engine()->LocationURL().endsWith("/remote"), 30000);
-        Run(remote.engine(), attempts.arg(folderLink, searchPost));
-        QTest::qWait(1000);
+        FERULO_WAIT_VERIFY(
+            !remote.engine()->Busy() && remote.engine()->LocationURL().endsWith("/remote"), 10000);
+        RunInPage(remote.engine(), attempts.arg(folderLink, searchPost));
+        Pause(1000);
         QCOMPARE(tabs().count(), 1);
-        QCOMPARE(
-            Run(tab->view()->engine(),
-                QStringLiteral("document.querySelectorAll('span[id=CHtmlView_Search]').length")),
-            QVariant(0));
+        QCOMPARE(RunInPage(tab->view()->engine(),
+                           QStringLiteral(
+                               "document.querySelectorAll('span[id=CHtmlView_Search]').length")),
+                 QVariant(0));
         QVERIFY(remote.engine()->LocationURL().endsWith("/remote"));
     }
 
@@ -348,7 +326,7 @@ private slots:
         auto* autoHide = window()->bar()->findChild<ferulo::ui::PaneAutoHide*>();
         QVERIFY(autoHide);
         frame_->activateWindow();
-        QTRY_VERIFY(frame_->isActiveWindow());
+        FERULO_WAIT_VERIFY(frame_->isActiveWindow(), 10000);
         auto* bar = window()->bar();
         const auto move = [](QWidget* widget, QPoint local) {
             QMouseEvent event(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton,
@@ -357,22 +335,22 @@ private slots:
         };
         // Inside the pane: it stays.
         move(bar, QPoint(10, 40));
-        QTest::qWait(300);
+        Pause(300);
         QVERIFY(bar->isVisible());
         // Well into the page area: it goes after 0.7 of the delay and leaves its strip.
         move(frame_, QPoint(bar->geometry().right() + 100, 300));
-        QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), 2000);
+        FERULO_WAIT_VERIFY(!bar->isVisible(), 2000);
         QVERIFY(autoHide->strip()->isVisible());
         QCOMPARE(autoHide->strip()->width(), 25);
         QVERIFY(autoHide->strip()->height() >= 200);
         // Resting on the strip brings it back.
         move(autoHide->strip(), QPoint(5, 50));
-        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), 2000);
+        FERULO_WAIT_VERIFY(bar->isVisible(), 2000);
         QVERIFY(!autoHide->strip()->isVisible());
         // Turned off: it stays whatever the pointer does.
         trigger(kAutoHide);
         move(frame_, QPoint(bar->geometry().right() + 100, 300));
-        QTest::qWait(300);
+        Pause(300);
         QVERIFY(bar->isVisible());
     }
 };

@@ -10,6 +10,8 @@
 #include "ui/frame/main_frame.h"
 #include "ui/panes/dlg_document.h"
 #include "ui/panes/document_bar.h"
+#include "ui/panes/pane_auto_hide.h"
+#include "ui/panes/pane_gripper.h"
 #include "ui/tab/browser_engine.h"
 #include "ui/tab/child_frame.h"
 #include "ui/tab/ferulo_view.h"
@@ -18,6 +20,9 @@
 namespace ferulo::ui {
 
 namespace {
+constexpr int kStripButton = 36426;
+constexpr int kAutoHide = 36406;
+
 const tab::TabState* RowOf(const CChildFrame* tab) {
     return &tab->view()->state();
 }
@@ -29,7 +34,15 @@ DocumentPane::DocumentPane(const FeatureContext& context)
     bar_ = new CDocumentBar(context.profileDir, context.settings, &window);
     page_ = bar_->documentPage();
     window.placePane(bar_, window.storedLayout().documentPane);
-    bar_->setVisible(context.settings.bDocView != 0);
+    app::AppSettings& settings = context.settings;
+    autoHide_ = new PaneAutoHide(
+        context, bar_, new PaneGripper(bar_),
+        {kStripButton, kAutoHide, QStringLiteral("Documentを自動的に隠す(&E)"),
+         context.profileDir + QStringLiteral("/Res/dochv.bmp")},
+        {settings.bDocViewAutoHide, settings.iDocViewAutoDelay, settings.iDocViewAutoSence},
+        [this] { page_->setFocus(); });
+    if (!autoHide_->isHidden())
+        bar_->setVisible(settings.bDocView != 0);
     connect(&window, &CMainFrame::layoutSaving, this, [this](app::WindowLayout& layout) {
         context_.window.storePane(bar_, layout.documentPane);
     });
@@ -82,12 +95,17 @@ DocumentPane::DocumentPane(const FeatureContext& context)
     QAction* toggle =
         context.commands.add(cmd::kDocumentWindow, QStringLiteral("Documentウインドウ(&I)"),
                              Keys({"Ctrl+Shift+D", "Esc"}), [this] {
-                                 bar_->setVisible(!bar_->isVisible());
-                                 context_.settings.bDocView = bar_->isVisible() ? 1 : 0;
+                                 if (autoHide_->isHidden()) {
+                                     autoHide_->strip()->hide();
+                                     bar_->hide();
+                                 }
+                                 bar_->setVisible(bar_->isHidden());
+                                 context_.settings.bDocView = bar_->isHidden() ? 0 : 1;
                              });
     toggle->setCheckable(true);
     connect(bar_, &QDockWidget::visibilityChanged, this, [this, toggle](bool visible) {
-        if (!context_.window.isClosing() && context_.window.isVisible())
+        // Hidden behind its strip it is still meant to be there.
+        if (!context_.window.isClosing() && context_.window.isVisible() && !autoHide_->isHidden())
             context_.settings.bDocView = visible ? 1 : 0;
         toggle->setChecked(bar_->isVisible());
     });

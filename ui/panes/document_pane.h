@@ -14,6 +14,7 @@ namespace ferulo::ui {
 
 class CDocumentBar;
 class CDlgDocument;
+class PaneAutoHide;
 
 // A pane that takes more pages behind sheet tabs.
 class PaneSheets {
@@ -35,6 +36,7 @@ private:
     const FeatureContext context_;
     CDocumentBar* bar_ = nullptr;
     CDlgDocument* page_ = nullptr;
+    PaneAutoHide* autoHide_ = nullptr;
 };
 
 }  // namespace ferulo::ui

@@ -55,29 +55,16 @@ FavoriteWindow::FavoriteWindow(const FeatureContext& context, FavoritePageBuilde
     QAction* toggleAction = commands.add(kFavoriteWindow, QStringLiteral("Favoriteウインドウ(&H)"),
                                          Keys({"Ctrl+Shift+F", "F1"}), [this] { toggle(); });
     toggleAction->setCheckable(true);
-    QAction* strip =
-        commands.add(kStripButton, QStringLiteral("Favorite"), [this] { autoHide_->showPane(); });
-    QAction* autoHideAction = commands.add(kAutoHide, QStringLiteral("Favoliteを自動的に隠す(&D)"),
-                                           [this] { toggleAutoHide(); });
-    autoHideAction->setCheckable(true);
-    autoHideAction->setChecked(settings.bFavViewAutoHide != 0);
-
     CDlgFavorite* dialog = bar_->dialog();
     autoHide_ = new PaneAutoHide(
-        window, bar_, context.profileDir + QStringLiteral("/Res/favhv.bmp"), strip,
+        context, bar_, bar_->gripper(),
+        {kStripButton, kAutoHide, QStringLiteral("Favoliteを自動的に隠す(&D)"),
+         context.profileDir + QStringLiteral("/Res/favhv.bmp")},
         {settings.bFavViewAutoHide, settings.iFavViewAutoDelay, settings.iFavViewAutoSence},
-        [this] {
-            if (CFeruloView* view = context_.tabs.activeView())
-                view->engine()->widget()->setFocus();
-        },
         [dialog] { dialog->setFocus(); });
-    bar_->gripper()->setAutoHideOn(settings.bFavViewAutoHide != 0);
-    connect(bar_->gripper(), &PaneGripper::autoHideClicked, autoHideAction, &QAction::trigger);
     connect(bar_->gripper()->closeButton(), &QAbstractButton::clicked, this,
             [this] { context_.settings.bFavView = 0; });
-    if (settings.bFavViewAutoHide)
-        autoHide_->hideNow();
-    else
+    if (!autoHide_->isHidden())
         bar_->setVisible(settings.bFavView != 0);
     toggleAction->setChecked(!bar_->isHidden());
     // Heard only from here on: the pane's pages load when it is first really shown.
@@ -123,13 +110,6 @@ void FavoriteWindow::toggle() {
     bar_->setVisible(bar_->isHidden());
     context_.settings.bFavView = bar_->isHidden() ? 0 : 1;
     context_.commands.action(kFavoriteWindow)->setChecked(!bar_->isHidden());
-}
-
-void FavoriteWindow::toggleAutoHide() {
-    const bool on = context_.settings.bFavViewAutoHide == 0;
-    autoHide_->setOn(on);
-    bar_->gripper()->setAutoHideOn(on);
-    context_.commands.action(kAutoHide)->setChecked(on);
 }
 
 void FavoriteWindow::whenLoaded(std::function<void()> then) {

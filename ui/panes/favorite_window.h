@@ -31,7 +31,6 @@ signals:
 
 private:
     void toggle();
-    void toggleAutoHide();
     // Runs `then` once the pane shows its pages, loading them first when needed.
     void whenLoaded(std::function<void()> then);
     void load();

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
-#include <QMainWindow>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
@@ -11,7 +10,13 @@
 #include <algorithm>
 
 #include "core/panes/auto_hide.h"
+#include "ui/frame/command_host.h"
+#include "ui/frame/main_frame.h"
 #include "ui/frame/picture_strip.h"
+#include "ui/panes/pane_gripper.h"
+#include "ui/tab/browser_engine.h"
+#include "ui/tab/ferulo_view.h"
+#include "ui/tab/tab_host.h"
 
 namespace ferulo::ui {
 
@@ -38,25 +43,33 @@ bool ButtonsUp() {
 }
 }  // namespace
 
-PaneAutoHide::PaneAutoHide(QMainWindow& window, QDockWidget* pane, const QString& stripPicture,
-                           QAction* stripCommand, AutoHideSettings settings,
-                           std::function<void()> focusPage, std::function<void()> focusPane)
+PaneAutoHide::PaneAutoHide(const FeatureContext& context, QDockWidget* pane, PaneGripper* gripper,
+                           const AutoHideCommands& commands, AutoHideSettings settings,
+                           std::function<void()> focusPane)
     : QObject(pane),
-      window_(window),
+      context_(context),
+      window_(context.window),
+      gripper_(gripper),
       pane_(pane),
-      strip_(new QDockWidget(&window)),
+      strip_(new QDockWidget(&context.window)),
       settings_(settings),
-      focusPage_(std::move(focusPage)),
       focusPane_(std::move(focusPane)),
       hideTimer_(new QTimer(this)),
       showTimer_(new QTimer(this)) {
+    QAction* stripCommand =
+        context.commands.add(commands.stripButton, pane->windowTitle(), [this] { showPane(); });
+    toggleAction_ =
+        context.commands.add(commands.toggle, commands.toggleText, [this] { toggle(); });
+    toggleAction_->setCheckable(true);
+    connect(gripper, &PaneGripper::autoHideClicked, toggleAction_, &QAction::trigger);
+
     strip_->setObjectName(pane->objectName() + QStringLiteral("Strip"));
     strip_->setFeatures(QDockWidget::NoDockWidgetFeatures);
     strip_->setTitleBarWidget(new QWidget(strip_));
     auto* button = new QToolButton(strip_);
     button->setAutoRaise(true);
     button->setDefaultAction(stripCommand);
-    const QList<QIcon> picture = LoadPictureStrip(stripPicture, 16);
+    const QList<QIcon> picture = LoadPictureStrip(commands.stripPicture, 16);
     if (!picture.isEmpty())
         stripCommand->setIcon(picture.first());
     button->setIconSize(QSize(16, 64));
@@ -69,6 +82,12 @@ PaneAutoHide::PaneAutoHide(QMainWindow& window, QDockWidget* pane, const QString
     connect(hideTimer_, &QTimer::timeout, this, &PaneAutoHide::hideIfStillOutside);
     connect(showTimer_, &QTimer::timeout, this, &PaneAutoHide::showIfStillOnStrip);
     setOn(isOn());
+    if (isOn())
+        hideNow();
+}
+
+void PaneAutoHide::toggle() {
+    setOn(!isOn());
 }
 
 void PaneAutoHide::setOn(bool on) {
@@ -78,6 +97,8 @@ void PaneAutoHide::setOn(bool on) {
     else if (!on && watching_)
         qApp->removeEventFilter(this);
     watching_ = on;
+    toggleAction_->setChecked(on);
+    gripper_->setAutoHideOn(on);
     if (!on) {
         hideTimer_->stop();
         showTimer_->stop();
@@ -96,8 +117,8 @@ void PaneAutoHide::hideNow() {
     const Qt::DockWidgetArea area = window_.dockWidgetArea(pane_);
     const QRect paneRect = pane_->isVisible() ? pane_->geometry() : QRect(QPoint(), pane_->size());
     const panes::Size size = panes::StripSize(SideOf(area), RectOf(paneRect), settings_.thickness);
-    if (focusPage_)
-        focusPage_();
+    if (CFeruloView* view = context_.tabs.activeView())
+        view->engine()->widget()->setFocus();
     pane_->hide();
     window_.addDockWidget(area, strip_);
     strip_->setFixedSize(size.width, size.height);

@@ -8,12 +8,24 @@
 #include <cstdint>
 #include <functional>
 
+#include "ui/frame/feature_context.h"
+
 class QAction;
 class QDockWidget;
-class QMainWindow;
 class QTimer;
 
 namespace ferulo::ui {
+
+class CMainFrame;
+class PaneGripper;
+
+// The commands a pane that hides itself answers: the strip's button and the switch.
+struct AutoHideCommands {
+    int stripButton;
+    int toggle;
+    QString toggleText;
+    QString stripPicture;  // shown on the strip's button
+};
 
 struct AutoHideSettings {
     uint8_t& enabled;
@@ -24,10 +36,11 @@ struct AutoHideSettings {
 class PaneAutoHide : public QObject {
     Q_OBJECT
 public:
-    // `stripPicture` shows on the strip's button, which triggers `stripCommand`. `focusPage`
-    // runs before the pane hides, `focusPane` after it came back.
-    PaneAutoHide(QMainWindow& window, QDockWidget* pane, const QString& stripPicture,
-                 QAction* stripCommand, AutoHideSettings settings, std::function<void()> focusPage,
+    // Registers the commands and follows the grip's auto-hide button. The active tab's page
+    // takes the keyboard before the pane hides; `focusPane` runs after it came back. With the
+    // setting on, the pane starts hidden.
+    PaneAutoHide(const FeatureContext& context, QDockWidget* pane, PaneGripper* gripper,
+                 const AutoHideCommands& commands, AutoHideSettings settings,
                  std::function<void()> focusPane);
 
     bool isOn() const { return settings_.enabled != 0; }
@@ -51,11 +64,15 @@ private:
     bool pointerOutsidePane() const;
     bool pointerOnStrip() const;
 
-    QMainWindow& window_;
+    void toggle();
+
+    const FeatureContext context_;
+    CMainFrame& window_;
+    PaneGripper* gripper_;
+    QAction* toggleAction_ = nullptr;
     QDockWidget* pane_;
     QDockWidget* strip_;
     AutoHideSettings settings_;
-    std::function<void()> focusPage_;
     std::function<void()> focusPane_;
     QTimer* hideTimer_;
     QTimer* showTimer_;

@@ -135,6 +135,7 @@ const char kLibrary[] = R"JS(function (args) {
                                                  : range.startContainer;
     if (el && el.scrollIntoView) el.scrollIntoView({block: 'center', inline: 'nearest'});
     if (select) {
+      window.feruloSelections = (window.feruloSelections || 0) + 1;
       var selection = doc.getSelection();
       selection.removeAllRanges();
       selection.addRange(range);
@@ -208,8 +209,11 @@ const char kLibrary[] = R"JS(function (args) {
       range.setStartBefore(lastMarkers[0]);
       range.setEndAfter(lastMarkers[lastMarkers.length - 1]);
       // After the answer: scrolling lays out the whole marked page, which the count need not
-      // wait for.
-      setTimeout(function () { show(doc, range, true); }, 0);
+      // wait for. A step through the hits made meanwhile keeps its selection.
+      var selections = window.feruloSelections || 0;
+      setTimeout(function () {
+        show(doc, range, (window.feruloSelections || 0) === selections);
+      }, 0);
     }
     hits.count += found.length;
   }

@@ -1,0 +1,47 @@
+#include "support/event_wait.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include "ui/tab/browser_engine.h"
+
+namespace ferulo::test {
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    look.start();
+    loop.exec();
+    return done();
+}
+
+void Pause(int ms) {
+    WaitUntil([] { return false; }, ms);
+}
+
+QVariant RunInPage(ui::BrowserEngine* engine, const QString& script) {
+    QVariant result;
+    bool answered = false;
+    engine->RunPageScript(script, [&](const QVariant& value) {
+        result = value;
+        answered = true;
+    });
+    if (!WaitUntil([&] { return answered; }, 10000))
+        return QStringLiteral("(no answer)");
+    return result;
+}
+
+bool WaitForPageValue(ui::BrowserEngine* engine, const QString& script, const QVariant& expected,
+                      int timeoutMs) {
+    return WaitUntil([&] { return RunInPage(engine, script) == expected; }, timeoutMs);
+}
+
+}  // namespace ferulo::test

@@ -1,0 +1,34 @@
+// Waiting in tests for what the engine does. QTest::qWaitFor sleeps between its looks, and the
+// engine, which works through the event loop, then runs many times slower; these waits run a
+// real event loop and look again every few milliseconds.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace ferulo::ui {
+class BrowserEngine;
+}
+
+namespace ferulo::test {
+
+// True once `done` holds; false when `timeoutMs` passed first.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+
+// Lets the event loop run for `ms` milliseconds.
+void Pause(int ms);
+
+// Runs `script` in the page's own script world and gives its value ("(no answer)" when none
+// came).
+QVariant RunInPage(ui::BrowserEngine* engine, const QString& script);
+
+// Runs `script` now and then until it gives `expected`.
+bool WaitForPageValue(ui::BrowserEngine* engine, const QString& script, const QVariant& expected,
+                      int timeoutMs = 10000);
+
+}  // namespace ferulo::test
+
+// QTRY_VERIFY with a wait that lets the engine work at its speed.
+#define FERULO_WAIT_VERIFY(expr, timeoutMs) \
+    QVERIFY2(ferulo::test::WaitUntil([&] { return bool(expr); }, timeoutMs), #expr)

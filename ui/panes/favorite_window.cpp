@@ -32,8 +32,9 @@ constexpr int kRebuildFavorites = 32860;
 constexpr int kRebuildHistory = 36026;
 constexpr int kPageCommands[] = {36027, 36028, 36030, 36031, 36029, 36033,
                                  36034, 36032, 36235, 36236, 36036};
-// The first tab's page has the machine to itself for this long at most.
-constexpr int kLoadAfterFirstPageMs = 3000;
+// The first tab's page has the machine to itself for this long at most; a window started
+// without a page shows the pane after it.
+constexpr int kLoadAfterFirstPageMs = 1500;
 
 const QString kFrameRows = QStringLiteral(
     "(function(){var r=null;var s=document.getElementsByTagName('frameset');"
@@ -50,6 +51,10 @@ FavoriteWindow::FavoriteWindow(const FeatureContext& context, FavoritePageBuilde
     connect(&window, &CMainFrame::layoutSaving, this, [this](app::WindowLayout& layout) {
         context_.window.storePane(bar_, layout.favoritePane);
     });
+
+    connect(
+        &context.tabs, &TabHost::tabLoadingFinished, this, [this] { firstPageShown_ = true; },
+        Qt::SingleShotConnection);
 
     CommandHost& commands = context.commands;
     QAction* toggleAction = commands.add(kFavoriteWindow, QStringLiteral("Favoriteウインドウ(&H)"),
@@ -125,8 +130,7 @@ void FavoriteWindow::whenLoaded(std::function<void()> then) {
     loadAsked_ = true;
     pages_.whenReady([this] {
         // The pane's pages wait for the first tab's page rather than compete with it.
-        CFeruloView* view = context_.tabs.activeView();
-        if (!view || !view->engine()->Busy()) {
+        if (firstPageShown_) {
             load();
             return;
         }
@@ -137,7 +141,11 @@ void FavoriteWindow::whenLoaded(std::function<void()> then) {
             *started = true;
             load();
         };
-        QTimer::singleShot(kLoadAfterFirstPageMs, this, go);
+        QTimer::singleShot(kLoadAfterFirstPageMs, this, [this, go] {
+            CFeruloView* view = context_.tabs.activeView();
+            if (!view || !view->engine()->Busy())
+                go();
+        });
         connect(&context_.tabs, &TabHost::tabLoadingFinished, this, go, Qt::SingleShotConnection);
     });
 }

@@ -44,6 +44,7 @@ private:
     PaneAutoHide* autoHide_ = nullptr;
     bool loadAsked_ = false;
     bool loaded_ = false;
+    bool firstPageShown_ = false;
     QString frameRows_;
 };
 

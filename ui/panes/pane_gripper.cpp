@@ -1,6 +1,7 @@
 #include "ui/panes/pane_gripper.h"
 
 #include <QDockWidget>
+#include <QMainWindow>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -72,15 +73,19 @@ PaneGripper::PaneGripper(QDockWidget* pane)
         emit autoHideClicked();
     });
     connect(pane, &QDockWidget::topLevelChanged, this, [this] { placeButtons(); });
-    connect(pane, &QDockWidget::dockLocationChanged, this, [this](Qt::DockWidgetArea area) {
-        QDockWidget::DockWidgetFeatures features = pane_->features();
-        features.setFlag(QDockWidget::DockWidgetVerticalTitleBar,
-                         area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea);
-        pane_->setFeatures(features);
-        updateGeometry();
-        placeButtons();
-    });
+    connect(pane, &QDockWidget::dockLocationChanged, this, &PaneGripper::followArea);
+    if (auto* window = qobject_cast<QMainWindow*>(pane->parentWidget()))
+        followArea(window->dockWidgetArea(pane));
     pane->setTitleBarWidget(this);
+}
+
+void PaneGripper::followArea(Qt::DockWidgetArea area) {
+    QDockWidget::DockWidgetFeatures features = pane_->features();
+    features.setFlag(QDockWidget::DockWidgetVerticalTitleBar,
+                     area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea);
+    pane_->setFeatures(features);
+    updateGeometry();
+    placeButtons();
 }
 
 void PaneGripper::setAutoHideOn(bool on) {

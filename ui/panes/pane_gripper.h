@@ -50,6 +50,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Docked at the top or bottom the grip runs down the pane's left side.
+    void followArea(Qt::DockWidgetArea area);
     bool vertical() const;
     void placeButtons();
 

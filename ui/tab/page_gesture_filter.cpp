@@ -93,6 +93,7 @@ bool PageGestureFilter::handleMouse(QMouseEvent* event) {
                                 global.x(),
                                 global.y(),
                                 static_cast<int64_t>(event->timestamp())};
+    lastTimestamp_ = event->timestamp();
     const tab::GestureOutput output = recognizer_.feed(input);
     handleOutput(output, event->modifiers());
     return output.disposition == tab::Disposition::Swallow;
@@ -125,12 +126,15 @@ void PageGestureFilter::replayClick(double globalX, double globalY) {
     const QPointF local = render_->mapFromGlobal(global);
     QPointer<QWidget> target = render_;
     replaying_ = true;
+    // The click happens now, not at the start of the input clock: the engine orders input by time.
     QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::RightButton, Qt::RightButton,
                       pressModifiers_);
+    press.setTimestamp(lastTimestamp_);
     QCoreApplication::sendEvent(target, &press);
     if (target) {
         QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::RightButton,
                             Qt::NoButton, pressModifiers_);
+        release.setTimestamp(lastTimestamp_);
         QCoreApplication::sendEvent(target, &release);
     }
     replaying_ = false;

@@ -44,6 +44,7 @@ private:
     tab::GestureRecognizer recognizer_;
     Qt::KeyboardModifiers pressModifiers_;
     bool replaying_ = false;
+    quint64 lastTimestamp_ = 0;  // of the last mouse event, for a replayed click
 };
 
 }  // namespace ferulo::ui

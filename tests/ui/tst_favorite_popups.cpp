@@ -121,6 +121,21 @@ private slots:
         QCOMPARE(map->y() - popup(3)->y(), 92);
     }
 
+    void aNewStylePopupRollsUpWhileInactive() {
+        QVERIFY(open());
+        CDlgFavoritePopup* search = openPopup(1082, 3);
+        QVERIFY(search);
+        FERULO_WAIT_VERIFY(search->isActiveWindow(), 5000);
+        frame_->activateWindow();
+        FERULO_WAIT_VERIFY(!search->isActiveWindow() && search->height() < 50, 5000);
+        QCOMPARE(search->windowOpacity(), 200 / 255.0);
+        QCOMPARE(search->normalSize(), QSize(211, 261));
+        // Its command brings it back, active.
+        trigger(1082);
+        FERULO_WAIT_VERIFY(search->height() == 261, 5000);
+        QCOMPARE(search->windowOpacity(), 1.0);
+    }
+
     void aSearchPopupKeepsItsSizeAndWordAfterARestart() {
         QVERIFY(open());
         CDlgFavoritePopup* search = openPopup(1082, 3);

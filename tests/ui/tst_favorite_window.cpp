@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "core/app/app_settings.h"
+#include "core/panes/favorites_pages.h"
 #include "support/engine_test_env.h"
 #include "support/event_wait.h"
 #include "support/http_server.h"
@@ -280,6 +281,45 @@ private slots:
                  QVariant(QString()));
         QCOMPARE(RunInPage(pane(), QStringLiteral("frames[1].document.forms.move.text.value")),
                  QVariant(QStringLiteral("banana")));
+    }
+
+    void aPageWindowOpensInATabUnlessARuleRefusesIt() {
+        QVERIFY(openWithPane());
+        tabs().popupRules().assign({{0, 1, "", server_.url("/paper").toString().toStdString()}});
+        RunInPage(pane(),
+                  QStringLiteral("window.open('%1');window.open('%2');")
+                      .arg(server_.url("/paper").toString(), server_.url("/target").toString()));
+        FERULO_WAIT_VERIFY(tabs().count() == 1, 10000);
+        FERULO_WAIT_VERIFY(tabUrls().value(0) == server_.url("/target").toString(), 10000);
+        Pause(300);
+        QCOMPARE(tabs().count(), 1);
+    }
+
+    void rebuildingTheFavoritesShowsTheNewOnes() {
+        QVERIFY(openWithPane());
+        WriteFile(profile_->path() + "/Favorites/Later.url", Shortcut(server_.url("/second")));
+        trigger(36028);
+        QVERIFY(
+            WaitForPageValue(pane(), kMainFramePage, QStringLiteral("bookallopen.htm|complete")));
+        trigger(32860);
+        const QString hasLater = QStringLiteral(
+            "(function(){try{return frames[1].document.body.innerHTML.indexOf('Later')>=0&&"
+            "String(frames[1].location.pathname).indexOf('bookmark.htm')>=0;}catch(e){return "
+            "false;}})()");
+        QVERIFY(WaitForPageValue(pane(), hasLater, true));
+    }
+
+    void theExitWritesTheFrameDivisionBack() {
+        WriteFile(profile_->path() + "/Favorite/index.htm",
+                  "<html><head><title>mine</title></head><frameset rows=\"40,*\">"
+                  "<frame src=navtabs.htm name=frm_navtabs><frame src=bookmark.htm "
+                  "name=frm_main></frameset></html>");
+        QVERIFY(openWithPane());
+        delete frame_;
+        frame_ = nullptr;
+        QFile index(profile_->path() + "/Favorite/index.htm");
+        QVERIFY(index.open(QIODevice::ReadOnly));
+        QCOMPARE(index.readAll(), QByteArray::fromStdString(ferulo::panes::IndexPageText("40,*")));
     }
 
     void aRemotePageReachesNeitherFoldersNorTheSearch() {

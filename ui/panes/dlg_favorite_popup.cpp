@@ -60,16 +60,20 @@ QSize CDlgFavoritePopup::normalSize() const {
     return unrolled_.isNull() ? size() : unrolled_.size();
 }
 
+void CDlgFavoritePopup::unroll() {
+    if (!unrolled_.isNull())
+        setGeometry(unrolled_);
+    unrolled_ = QRect();
+    setWindowOpacity(1.0);
+}
+
 void CDlgFavoritePopup::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !context_.settings.bPopUpNewStyle ||
         !isVisible())
         return;
     if (isActiveWindow()) {
-        if (!unrolled_.isNull())
-            setGeometry(unrolled_);
-        unrolled_ = QRect();
-        setWindowOpacity(1.0);
+        unroll();
     } else {
         if (unrolled_.isNull())
             unrolled_ = geometry();

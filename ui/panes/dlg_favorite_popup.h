@@ -22,6 +22,8 @@ public:
     FavoritePageEngine* page() const { return page_; }
     // Handed to the text-search page once it has loaded.
     void setPendingSelection(const QString& text) { pendingSelection_ = text; }
+    // Back to its full size and opaque, as when it is active.
+    void unroll();
     // The size the user gave it, also while it is rolled up.
     QSize normalSize() const;
 

@@ -58,6 +58,7 @@ void FavoritePopups::open(int commandId) {
     }
     if (CDlgFavoritePopup* shown = slots_[*index]) {
         shown->showNormal();
+        shown->unroll();
         shown->raise();
         shown->activateWindow();
         shown->setFocus();

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "core/app/avi_reader.h"
+#include "support/event_wait.h"
 #include "ui/app/animation_player.h"
 #include "ui/app/progress_box.h"
 
@@ -68,25 +69,25 @@ private slots:
         QVERIFY(player.open(deliveredClip()));
         player.play();
         QVERIFY(player.isPlaying());
-        QVERIFY(QTest::qWaitFor([&] { return player.currentFrame() > 0; }, 3000));
+        QVERIFY(ferulo::test::WaitUntil([&] { return player.currentFrame() > 0; }, 3000));
         // Past the last frame it starts again from the first.
         int highest = 0;
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(ferulo::test::WaitUntil(
             [&] {
                 highest = std::max(highest, player.currentFrame());
                 return highest == player.frameCount() - 1 && player.currentFrame() < highest;
             },
             10000));
 
-        QVERIFY(QTest::qWaitFor([&] { return player.currentFrame() > 0; }, 3000));
+        QVERIFY(ferulo::test::WaitUntil([&] { return player.currentFrame() > 0; }, 3000));
         player.stop();
         QVERIFY(!player.isPlaying());
         QCOMPARE(player.currentFrame(), 0);
-        QTest::qWait(300);
+        ferulo::test::Pause(300);
         QCOMPARE(player.currentFrame(), 0);
 
         player.play();
-        QVERIFY(QTest::qWaitFor([&] { return player.currentFrame() > 0; }, 3000));
+        QVERIFY(ferulo::test::WaitUntil([&] { return player.currentFrame() > 0; }, 3000));
     }
 
     void unreadableFileLeavesAnEmptyStillWidget() {
@@ -123,7 +124,7 @@ private slots:
         // The box wears the clip's background, so the picture does not sit in it as a patch.
         QCOMPARE(box.palette().color(QPalette::Window), box.animation()->backdrop());
         QVERIFY(box.animation()->geometry().bottom() < box.findChild<QLabel*>()->geometry().top());
-        QVERIFY(QTest::qWaitFor([&] { return box.animation()->currentFrame() > 0; }, 3000));
+        QVERIFY(ferulo::test::WaitUntil([&] { return box.animation()->currentFrame() > 0; }, 3000));
     }
 
     void progressBoxWithoutClipStillShowsItsText() {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "support/engine_test_env.h"
+#include "support/event_wait.h"
 #include "support/http_server.h"
 #include "ui/tab/browser_engine.h"
 #include "ui/tab/browser_engine_profile.h"
@@ -80,7 +81,7 @@ private slots:
         QCOMPARE(engine_->LocationURL(), server_.url("/a").toString());
         QCOMPARE(engine_->ReadyState(), BrowserEngine::kReadyStateComplete);
         QCOMPARE(engine_->Title(), QStringLiteral("Page A"));
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(ferulo::test::WaitUntil(
             [&] {
                 for (const auto& args : titles) {
                     if (args.at(0).toString() == QLatin1String("Page A"))
@@ -110,7 +111,7 @@ private slots:
         QCOMPARE(engine_->LocationURL(), server_.url("/a").toString());
         QCOMPARE(engine_->ForwardEntries().size(), 2);
         QCOMPARE(engine_->ForwardEntries().at(0).url, server_.url("/b").toString());
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(ferulo::test::WaitUntil(
             [&] {
                 for (const auto& args : states) {
                     if (args.at(0).toInt() == BrowserEngine::kCommandForward && args.at(1).toBool())
@@ -139,7 +140,7 @@ private slots:
         };
         const int before = server_.requestCount("/c");
         engine_->Navigate2(server_.url("/c").toString());
-        QTest::qWait(500);
+        ferulo::test::Pause(500);
         engine_->beforeNavigate = nullptr;
         QCOMPARE(server_.requestCount("/c"), before);
         QCOMPARE(engine_->LocationURL(), server_.url("/a").toString());
@@ -192,9 +193,9 @@ private slots:
         QApplication::clipboard()->clear();
         engine_->widget()->setFocus();
         engine_->SelectAll();
-        QTest::qWait(200);
+        ferulo::test::Pause(200);
         engine_->Copy();
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(ferulo::test::WaitUntil(
             [] {
                 return QApplication::clipboard()->text().contains(QLatin1String("Hello engine"));
             },
@@ -206,13 +207,13 @@ private slots:
         NewWindowCatcher catcher(engine_);
         QWidget* target = engine_->widget()->focusProxy();
         QVERIFY(target);
-        QTest::qWait(300);  // the first frame must be on screen before it takes clicks
+        ferulo::test::Pause(300);  // the first frame must be on screen before it takes clicks
         QTest::mouseMove(target, QPoint(100, 100));
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(100, 100));
-        QVERIFY(QTest::qWaitFor([&] { return catcher.adopted != nullptr; }, 10000));
+        QVERIFY(ferulo::test::WaitUntil([&] { return catcher.adopted != nullptr; }, 10000));
         QCOMPARE(catcher.url, server_.url("/b"));
         QVERIFY(catcher.userInitiated);
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(ferulo::test::WaitUntil(
             [&] { return catcher.adopted->LocationURL() == server_.url("/b").toString(); }, 10000));
     }
 
@@ -222,7 +223,7 @@ private slots:
         NewWindowCatcher catcher(engine_);
         engine_->Navigate2(QStringLiteral("javascript:void(window.open('%1'))")
                                .arg(server_.url("/closer").toString()));
-        QVERIFY(QTest::qWaitFor([&] { return catcher.adopted != nullptr; }, 10000));
+        QVERIFY(ferulo::test::WaitUntil([&] { return catcher.adopted != nullptr; }, 10000));
         QSignalSpy closing(catcher.adopted.get(), &BrowserEngine::windowClosing);
         QVERIFY(closing.wait(10000));
     }
@@ -231,7 +232,7 @@ private slots:
         QVERIFY(load("/a"));
         NewWindowCatcher catcher(engine_);
         engine_->ViewSource();
-        QVERIFY(QTest::qWaitFor([&] { return catcher.adopted != nullptr; }, 10000));
+        QVERIFY(ferulo::test::WaitUntil([&] { return catcher.adopted != nullptr; }, 10000));
         QCOMPARE(catcher.url.toString(),
                  QStringLiteral("view-source:") + server_.url("/a").toString());
     }

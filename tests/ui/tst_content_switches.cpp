@@ -11,6 +11,7 @@
 
 #include "core/app/app_settings.h"
 #include "support/engine_test_env.h"
+#include "support/event_wait.h"
 #include "support/http_server.h"
 #include "support/main_frame_fixture.h"
 #include "ui/frame/main_frame.h"
@@ -134,7 +135,7 @@ private slots:
 
         CChildFrame* on = openLoaded("/images");
         QVERIFY(on);
-        QTRY_COMPARE(server_.requestCount("/pic.png"), 1);
+        FERULO_TRY_COMPARE(server_.requestCount("/pic.png"), 1);
         QVERIFY(command(kImages)->isChecked());
         QCOMPARE(off->view()->state().dlControlFlags, kDefaultFlags & ~0x10);
     }
@@ -173,10 +174,10 @@ private slots:
         command(kImages)->trigger();
         QCOMPARE(tab->view()->state().dlControlFlags, kDefaultFlags);
         if (loads == 2) {
-            QTRY_COMPARE(server_.requestCount("/images"), 2);
-            QTRY_VERIFY(server_.requestCount("/pic.png") >= 1);
+            FERULO_TRY_COMPARE(server_.requestCount("/images"), 2);
+            FERULO_TRY_VERIFY(server_.requestCount("/pic.png") >= 1);
         } else {
-            QTest::qWait(300);
+            ferulo::test::Pause(300);
             QCOMPARE(server_.requestCount("/images"), 1);
         }
     }
@@ -198,9 +199,10 @@ private slots:
         QFETCH(bool, objectsRequested);
         CChildFrame* tab = openLoaded("/objects", flags);
         QVERIFY(tab);
-        QTRY_COMPARE(tab->view()->engine()->Title(), title);
+        FERULO_TRY_COMPARE(tab->view()->engine()->Title(), title);
         if (objectsRequested) {
-            QTRY_VERIFY(server_.requestCount("/obj.bin") + server_.requestCount("/emb.bin") > 0);
+            FERULO_TRY_VERIFY(server_.requestCount("/obj.bin") + server_.requestCount("/emb.bin") >
+                              0);
         } else {
             QCOMPARE(server_.requestCount("/obj.bin") + server_.requestCount("/emb.bin"), 0);
         }
@@ -220,7 +222,7 @@ private slots:
         QFETCH(bool, sound);
         QFETCH(bool, video);
         QVERIFY(openLoaded("/media", flags));
-        QTest::qWait(500);
+        ferulo::test::Pause(500);
         QCOMPARE(server_.requestCount("/sound.mp3") > 0, sound);
         QCOMPARE(server_.requestCount("/clip.webm") > 0, video);
     }
@@ -235,7 +237,7 @@ private slots:
 
         command(kNoCache)->trigger();
         QVERIFY(waitForLoad(tab));
-        QTRY_COMPARE(server_.requestCount("/lasting.css"), 2);
+        FERULO_TRY_COMPARE(server_.requestCount("/lasting.css"), 2);
         QVERIFY(command(kNoCache)->isChecked());
     }
 
@@ -253,10 +255,10 @@ private slots:
         watch.start(20);
         CChildFrame* tab = openLoaded("/questions", kDefaultFlags | kSilent);
         QVERIFY(tab);
-        QTRY_COMPARE(tab->view()->engine()->Title(), QStringLiteral("answered false null"));
+        FERULO_TRY_COMPARE(tab->view()->engine()->Title(), QStringLiteral("answered false null"));
         tab->view()->navigate(url("/secret"));
         QVERIFY(waitForLoad(tab));
-        QTRY_COMPARE(tab->view()->engine()->Title(), QStringLiteral("denied"));
+        FERULO_TRY_COMPARE(tab->view()->engine()->Title(), QStringLiteral("denied"));
         tab->view()->navigate(url("/p"));
         QVERIFY(waitForLoad(tab));
         QCOMPARE(tab->view()->engine()->Title(), QStringLiteral("P"));
@@ -277,7 +279,7 @@ private slots:
         watch.start(20);
         CChildFrame* tab = openLoaded("/alert");
         QVERIFY(tab);
-        QTRY_COMPARE(tab->view()->engine()->Title(), QStringLiteral("after"));
+        FERULO_TRY_COMPARE(tab->view()->engine()->Title(), QStringLiteral("after"));
         QCOMPARE(shownText, QStringLiteral("hello"));
     }
 };

@@ -13,6 +13,7 @@
 
 #include "core/app/app_settings.h"
 #include "core/tab/tab_state.h"
+#include "support/event_wait.h"
 #include "ui/panes/dlg_doc_detail.h"
 #include "ui/panes/dlg_document.h"
 #include "ui/panes/document_bar.h"
@@ -342,13 +343,13 @@ private slots:
         QTest::mousePress(viewport, Qt::LeftButton, {}, start);
         QTest::mouseMove(viewport, start - QPoint(0, 12));
         QTest::mouseMove(viewport, QPoint(start.x(), -8));  // over the header
-        QTRY_VERIFY_WITH_TIMEOUT(bar->value() <= startValue - 3, 2000);
+        FERULO_TRY_VERIFY_WITH_TIMEOUT(bar->value() <= startValue - 3, 2000);
         const TabState* top = page->rowOrder().at(list->indexAt(QPoint(5, 1)).row());
 
         // Back inside the rows the scrolling stops.
         QTest::mouseMove(viewport, QPoint(start.x(), 5));
         const int stoppedAt = bar->value();
-        QTest::qWait(350);
+        ferulo::test::Pause(350);
         QCOMPARE(bar->value(), stoppedAt);
         QTest::mouseMove(viewport, QPoint(start.x(), -8));
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(start.x(), -8));

@@ -13,6 +13,7 @@
 #include "core/panes/favorites_pages.h"
 #include "core/panes/history_page.h"
 #include "support/engine_test_env.h"
+#include "support/event_wait.h"
 #include "support/main_frame_fixture.h"
 #include "ui/frame/main_frame.h"
 #include "ui/panes/favorite_pages.h"
@@ -53,7 +54,8 @@ private:
         if (!frame)
             return nullptr;
         auto* pages = frame->findChild<ferulo::ui::FavoritePages*>();
-        return QTest::qWaitFor([pages] { return pages->isReady(); }, 10000) ? frame : nullptr;
+        return ferulo::test::WaitUntil([pages] { return pages->isReady(); }, 10000) ? frame
+                                                                                    : nullptr;
     }
     QByteArray expectedBookmark() const {
         return QByteArray::fromStdString(
@@ -141,13 +143,13 @@ private slots:
                 result = value.toString();
                 finished = true;
             });
-            QTest::qWaitFor([&] { return finished; }, 5000);
+            ferulo::test::WaitUntil([&] { return finished; }, 5000);
             return result;
         };
         const QString display = "document.getElementById('treeMenu1').style.display";
         QCOMPARE(evaluate(display), QStringLiteral("none"));
         evaluate("document.querySelector(\"a[href*='treeMenu1']\").click(); ''");
-        QTRY_COMPARE(evaluate(display), QStringLiteral("block"));
+        FERULO_TRY_COMPARE(evaluate(display), QStringLiteral("block"));
         settings_.bReCompFav = 0;
         delete frame;
     }

@@ -25,6 +25,7 @@
 #include "core/app/session_files.h"
 #include "core/frame/band_layout.h"
 #include "support/engine_test_env.h"
+#include "support/event_wait.h"
 #include "support/http_server.h"
 #include "support/main_frame_fixture.h"
 #include "ui/frame/address_bar_band.h"
@@ -48,7 +49,7 @@ namespace {
 // Answers the next modal question with the given button, once it is up.
 void AnswerNextQuestion(QMessageBox::StandardButton button) {
     QTimer::singleShot(0, [button] {
-        QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+        FERULO_TRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         box->button(button)->click();
     });
@@ -69,7 +70,7 @@ private:
     }
     QAction* command(int id) const { return ferulo::test::FindAction(frame_, id); }
     bool waitForUrls(const QStringList& urls) {
-        return QTest::qWaitFor([&] { return frame_->tabHost()->tabUrls() == urls; }, 15000);
+        return ferulo::test::WaitUntil([&] { return frame_->tabHost()->tabUrls() == urls; }, 15000);
     }
 
 private slots:
@@ -105,9 +106,9 @@ private slots:
     void windowTitleNamesTheActivePageOnce() {
         QCOMPARE(frame_->windowTitle(), QStringLiteral("Ferulo"));
         frame_->tabHost()->OpenUrlInNewTab(url("/one"), 0);
-        QTRY_COMPARE(frame_->windowTitle(), QStringLiteral("Ferulo - [/one]"));
+        FERULO_TRY_COMPARE(frame_->windowTitle(), QStringLiteral("Ferulo - [/one]"));
         frame_->tabHost()->OpenUrlInNewTab(url("/two"), 5);
-        QTRY_COMPARE(frame_->windowTitle(), QStringLiteral("Ferulo - [/two]"));
+        FERULO_TRY_COMPARE(frame_->windowTitle(), QStringLiteral("Ferulo - [/two]"));
     }
 
     void toolbarOffersWhatActsOnAllTabsOnlyWithTabs() {
@@ -121,7 +122,7 @@ private slots:
         for (int id : allTabs)
             QVERIFY2(command(id)->isEnabled(), qPrintable(QString::number(id)));
         frame_->tabHost()->closeAllTabs();
-        QTRY_VERIFY(!command(ferulo::ui::cmd::kCloseAll)->isEnabled());
+        FERULO_TRY_VERIFY(!command(ferulo::ui::cmd::kCloseAll)->isEnabled());
     }
 
     void userReloadIntervalShowsItsLengthInEveryReloadMenu() {
@@ -152,7 +153,7 @@ private slots:
             menu->hide();
         });
         button->showMenu();
-        QTRY_VERIFY(!button->testAttribute(Qt::WA_UnderMouse));
+        FERULO_TRY_VERIFY(!button->testAttribute(Qt::WA_UnderMouse));
     }
 
     void statusBarShowsHowFarThePageHasLoaded() {
@@ -167,12 +168,12 @@ private slots:
         CChildFrame* tab = frame_->tabHost()->OpenUrlInNewTab(url("/slow"), 0);
         auto* progress = frame_->statusBar()->findChild<QProgressBar*>();
         QVERIFY(progress);
-        QTRY_VERIFY(silent.hasPendingConnections() || silent.waitForNewConnection(100));
+        FERULO_TRY_VERIFY(silent.hasPendingConnections() || silent.waitForNewConnection(100));
         QVERIFY(progress->isVisible());
         QCOMPARE(frame_->statusBar()->currentMessage(),
                  QStringLiteral("ページを読み込んでいます..."));
         tab->view()->engine()->Stop();
-        QTRY_VERIFY(!progress->isVisible());
+        FERULO_TRY_VERIFY(!progress->isVisible());
         QCOMPARE(frame_->statusBar()->currentMessage(), QStringLiteral("ページが表示されました"));
     }
 
@@ -188,7 +189,7 @@ private slots:
         QVERIFY(command(ferulo::ui::cmd::kBack)->isEnabled());
         command(ferulo::ui::cmd::kBack)->trigger();
         QVERIFY(waitForUrls({url("/one")}));
-        QTRY_COMPARE(address->currentText(), url("/one"));
+        FERULO_TRY_COMPARE(address->currentText(), url("/one"));
     }
 
     void addressFieldCompletesFromVisitedPages() {
@@ -335,8 +336,10 @@ private slots:
         frame_->tabHost()->activeView()->engine()->Navigate2(
             QStringLiteral("javascript:void(window.open('%1'))").arg(url("/closer")));
         // The page's window opens as a tab and closes itself again.
-        QVERIFY(QTest::qWaitFor([&] { return server_.requestCount("/closer") == 1; }, 10000));
-        QVERIFY(QTest::qWaitFor([&] { return frame_->tabHost()->tabs().size() == 1; }, 10000));
+        QVERIFY(
+            ferulo::test::WaitUntil([&] { return server_.requestCount("/closer") == 1; }, 10000));
+        QVERIFY(
+            ferulo::test::WaitUntil([&] { return frame_->tabHost()->tabs().size() == 1; }, 10000));
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include "core/app/app_settings.h"
 #include "support/engine_test_env.h"
+#include "support/event_wait.h"
 #include "support/http_server.h"
 #include "support/main_frame_fixture.h"
 #include "ui/frame/main_frame.h"
@@ -120,7 +121,7 @@ private slots:
         QVERIFY(tab);
         rightDrag(tab, {{200, 200}, {170, 202}, {120, 205}});
         QCOMPARE(frame_->statusBar()->currentMessage(), QStringLiteral("マウスジェスチャー : ← "));
-        QTRY_COMPARE(urlOf(tab), url("/p"));
+        FERULO_TRY_COMPARE(urlOf(tab), url("/p"));
         QVERIFY(!OpenMenu());
     }
 
@@ -135,7 +136,7 @@ private slots:
         QVERIFY(waitForLoad(tab));
         QVERIFY(renderWidget(tab) != before);
         rightDrag(tab, {{200, 200}, {170, 202}, {120, 205}});
-        QTRY_COMPARE(urlOf(tab), url("/p"));
+        FERULO_TRY_COMPARE(urlOf(tab), url("/p"));
     }
 
     // Down then right runs nothing and shows both arrows; no menu follows the drawn gesture.
@@ -144,7 +145,7 @@ private slots:
         QVERIFY(tab);
         rightDrag(tab, {{200, 100}, {200, 160}, {260, 160}});
         QCOMPARE(frame_->statusBar()->currentMessage(), QStringLiteral("マウスジェスチャー : ↓→ "));
-        QTest::qWait(300);
+        ferulo::test::Pause(300);
         QCOMPARE(urlOf(tab), url("/q"));
         QVERIFY(!OpenMenu());
     }
@@ -155,7 +156,7 @@ private slots:
         QVERIFY(tab);
         rightDrag(tab, {{200, 200}, {205, 203}, {210, 206}});
         // The menu comes from the engine's renderer, which is slow on a busy machine.
-        QTRY_VERIFY_WITH_TIMEOUT(OpenMenu(), 15000);
+        FERULO_TRY_VERIFY_WITH_TIMEOUT(OpenMenu(), 15000);
         QCOMPARE(urlOf(tab), url("/p"));
     }
 
@@ -167,7 +168,7 @@ private slots:
         QCOMPARE(settings_.bMouseJ, 0);
         frame_->statusBar()->clearMessage();
         rightDrag(tab, {{200, 200}, {170, 202}, {120, 205}});
-        QTest::qWait(300);
+        ferulo::test::Pause(300);
         QCOMPARE(urlOf(tab), url("/q"));
         QVERIFY(frame_->statusBar()->currentMessage().isEmpty());
         QVERIFY(!OpenMenu());
@@ -195,8 +196,8 @@ private slots:
         mouse(tabs[1], QEvent::MouseButtonPress, second, both, at);
         mouse(tabs[1], QEvent::MouseButtonRelease, second, first, at);
         mouse(tabs[1], QEvent::MouseButtonRelease, first, Qt::NoButton, at);
-        QTRY_COMPARE(frame_->tabHost()->activeTab(), tabs[expected]);
-        QTest::qWait(200);
+        FERULO_TRY_COMPARE(frame_->tabHost()->activeTab(), tabs[expected]);
+        ferulo::test::Pause(200);
         QVERIFY(!OpenMenu());
     }
 
@@ -210,7 +211,7 @@ private slots:
         mouse(closing, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
         mouse(closing, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, at);
         mouse(closing, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
-        QTRY_COMPARE(frame_->tabHost()->tabs(), QList<CChildFrame*>{kept});
+        FERULO_TRY_COMPARE(frame_->tabHost()->tabs(), QList<CChildFrame*>{kept});
     }
 };
 

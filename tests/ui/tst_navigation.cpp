@@ -14,6 +14,7 @@
 #include "core/app/app_settings.h"
 #include "core/tab/popup_rules.h"
 #include "support/engine_test_env.h"
+#include "support/event_wait.h"
 #include "support/http_server.h"
 #include "support/main_frame_fixture.h"
 #include "ui/frame/main_frame.h"
@@ -49,15 +50,15 @@ private:
     }
     CChildFrame* openAndWait(const QString& target) {
         CChildFrame* tab = frame_->tabHost()->OpenUrlInNewTab(target, 0);
-        if (!tab || !QTest::qWaitFor([&] { return tabUrl(tab) == target; }, 10000))
+        if (!tab || !ferulo::test::WaitUntil([&] { return tabUrl(tab) == target; }, 10000))
             return nullptr;
-        QTest::qWait(200);  // the first frame must be on screen before it takes clicks
+        ferulo::test::Pause(200);  // the first frame must be on screen before it takes clicks
         return tab;
     }
     void click(CChildFrame* tab, Qt::MouseButton button = Qt::LeftButton) {
         if (frame_->tabHost()->activeTab() != tab) {
             frame_->findChild<QMdiArea*>()->setActiveSubWindow(tab);
-            QTest::qWait(300);  // shown again before it takes clicks
+            ferulo::test::Pause(300);  // shown again before it takes clicks
         }
         QWidget* target = tab->view()->engine()->widget()->focusProxy();
         QTest::mouseMove(target, QPoint(60, 40));
@@ -101,14 +102,14 @@ private slots:
         CChildFrame* tab = openAndWait(url("/plain"));
         QVERIFY(tab);
         click(tab);
-        QTRY_COMPARE(tabUrl(tab), url("/target"));
+        FERULO_TRY_COMPARE(tabUrl(tab), url("/target"));
         QCOMPARE(frame_->tabHost()->tabs().size(), 1);
         tab->view()->navigate(url("/blank"));
-        QTRY_COMPARE(tabUrl(tab), url("/blank"));
-        QTest::qWait(200);
+        FERULO_TRY_COMPARE(tabUrl(tab), url("/blank"));
+        ferulo::test::Pause(200);
         click(tab);
-        QTRY_COMPARE(frame_->tabHost()->tabs().size(), 2);
-        QTRY_COMPARE(frame_->tabHost()->tabUrls().last(), url("/target"));
+        FERULO_TRY_COMPARE(frame_->tabHost()->tabs().size(), 2);
+        FERULO_TRY_COMPARE(frame_->tabHost()->tabUrls().last(), url("/target"));
     }
 
     void scriptWindowsUnderTheClickRule() {
@@ -116,16 +117,16 @@ private slots:
         CChildFrame* tab = openAndWait(url("/opener"));
         QVERIFY(tab);
         click(tab);  // a window opened right after a click stays
-        QTRY_COMPARE(frame_->tabHost()->tabs().size(), 2);
-        QTRY_COMPARE(frame_->tabHost()->tabUrls().last(), url("/target"));
+        FERULO_TRY_COMPARE(frame_->tabHost()->tabs().size(), 2);
+        FERULO_TRY_COMPARE(frame_->tabHost()->tabUrls().last(), url("/target"));
         // A window a page opens by itself is shown behind and goes again at once.
         auto* closed =
             frame_->findChild<ferulo::ui::CDlgClosedDocument*>()->findChild<QTreeWidget*>();
         const int closedBefore = closed->topLevelItemCount();
         frame_->tabHost()->OpenUrlInNewTab(url("/autopopup"), 0);
-        QTRY_VERIFY(server_.requestCount("/autopopup") >= 1);
-        QTRY_COMPARE(closed->topLevelItemCount(), closedBefore + 1);
-        QTest::qWait(500);
+        FERULO_TRY_VERIFY(server_.requestCount("/autopopup") >= 1);
+        FERULO_TRY_COMPARE(closed->topLevelItemCount(), closedBefore + 1);
+        ferulo::test::Pause(500);
         QCOMPARE(frame_->tabHost()->tabs().size(), 3);
     }
 
@@ -134,12 +135,12 @@ private slots:
         CChildFrame* tab = openAndWait(url("/middle"));
         QVERIFY(tab);
         click(tab, Qt::MiddleButton);
-        QTRY_COMPARE(frame_->tabHost()->tabs().size(), 2);
-        QTRY_COMPARE(frame_->tabHost()->tabUrls().last(), url("/target"));
+        FERULO_TRY_COMPARE(frame_->tabHost()->tabs().size(), 2);
+        FERULO_TRY_COMPARE(frame_->tabHost()->tabUrls().last(), url("/target"));
         QCOMPARE(tabUrl(tab), url("/middle"));
         settings_.bOpenNewWindowWC = 0;
         click(tab, Qt::MiddleButton);
-        QTest::qWait(700);
+        ferulo::test::Pause(700);
         QCOMPARE(frame_->tabHost()->tabs().size(), 2);
     }
 
@@ -150,11 +151,11 @@ private slots:
         QVERIFY(tab);
         tab->view()->toggleDomainLock();
         click(tab);
-        QTRY_COMPARE(frame_->tabHost()->tabs().size(), 2);
-        QTRY_COMPARE(frame_->tabHost()->tabUrls().last(), url("/target", "localhost"));
+        FERULO_TRY_COMPARE(frame_->tabHost()->tabs().size(), 2);
+        FERULO_TRY_COMPARE(frame_->tabHost()->tabUrls().last(), url("/target", "localhost"));
         QCOMPARE(tabUrl(tab), url("/lockedhere"));
         tab->view()->navigate(url("/other"));  // typed: same host, stays
-        QTRY_COMPARE(tabUrl(tab), url("/other"));
+        FERULO_TRY_COMPARE(tabUrl(tab), url("/other"));
         QCOMPARE(frame_->tabHost()->tabs().size(), 2);
     }
 
@@ -164,13 +165,14 @@ private slots:
         QVERIFY(tab);
         tab->view()->setNavigateLock(true);
         click(tab);
-        QTRY_COMPARE(frame_->tabHost()->tabs().size(), 2);
+        FERULO_TRY_COMPARE(frame_->tabHost()->tabs().size(), 2);
         QCOMPARE(tabUrl(tab), url("/locked"));
         // A script URL runs in place; about:blank stays in the tab too.
         tab->view()->navigate(QStringLiteral("javascript:void(document.title='ran')"));
-        QTRY_COMPARE(QString::fromStdString(tab->view()->state().title), QStringLiteral("ran"));
+        FERULO_TRY_COMPARE(QString::fromStdString(tab->view()->state().title),
+                           QStringLiteral("ran"));
         tab->view()->navigate(QStringLiteral("about:blank"));
-        QTRY_COMPARE(tabUrl(tab), QStringLiteral("about:blank"));
+        FERULO_TRY_COMPARE(tabUrl(tab), QStringLiteral("about:blank"));
         QCOMPARE(frame_->tabHost()->tabs().size(), 2);
     }
 
@@ -179,7 +181,7 @@ private slots:
         CChildFrame* keep = openAndWait(url("/target"));
         QVERIFY(keep);
         keep->view()->navigate(url("/adpage?x=1"));
-        QTRY_COMPARE(frame_->tabHost()->tabs().size(), 0);
+        FERULO_TRY_COMPARE(frame_->tabHost()->tabs().size(), 0);
         QCOMPARE(server_.requestCount("/adpage?x=1"), 0);
     }
 
@@ -188,7 +190,7 @@ private slots:
         CChildFrame* tab = openAndWait(url("/target"));
         QVERIFY(tab);
         tab->view()->navigate(url("/adpage"));
-        QTRY_COMPARE(frame_->tabHost()->tabs().size(), 0);
+        FERULO_TRY_COMPARE(frame_->tabHost()->tabs().size(), 0);
     }
 
     void closedTabsAreListedInOrderButBlockedOnesAreNot() {
@@ -200,7 +202,7 @@ private slots:
         a->close();
         CChildFrame* ad = frame_->tabHost()->OpenUrlInNewTab(url("/adpage"), 0);
         QVERIFY(ad);
-        QTRY_COMPARE(frame_->tabHost()->tabs().size(), 0);
+        FERULO_TRY_COMPARE(frame_->tabHost()->tabs().size(), 0);
         auto* list =
             frame_->findChild<ferulo::ui::CDlgClosedDocument*>()->findChild<QTreeWidget*>();
         QVERIFY(list);
@@ -209,7 +211,7 @@ private slots:
         QCOMPARE(list->topLevelItem(0)->text(3), url("/other"));
         QCOMPARE(list->topLevelItem(1)->text(3), url("/target"));
         emit frame_->findChild<ferulo::ui::CDlgClosedDocument*>()->reopenRequested(url("/other"));
-        QTRY_COMPARE(frame_->tabHost()->tabUrls(), QStringList{url("/other")});
+        FERULO_TRY_COMPARE(frame_->tabHost()->tabUrls(), QStringList{url("/other")});
     }
 
     void selectedTextGetsTheProgramsMenu() {
@@ -217,12 +219,12 @@ private slots:
         QVERIFY(tab);
         tab->view()->engine()->widget()->setFocus();
         tab->view()->engine()->SelectAll();
-        QTest::qWait(300);
+        ferulo::test::Pause(300);
         QWidget* target = tab->view()->engine()->widget()->focusProxy();
         QTest::mouseMove(target, QPoint(20, 15));
         QTest::mouseClick(target, Qt::RightButton, {}, QPoint(20, 15));
         QMenu* menu = nullptr;
-        QTRY_VERIFY([&] {
+        FERULO_TRY_VERIFY([&] {
             for (QMenu* m : frame_->findChildren<QMenu*>()) {
                 if (m->isVisible() && !m->actions().isEmpty() &&
                     m->actions().first()->text() == QStringLiteral("コピー[テキストのみ](&A)"))
@@ -244,7 +246,7 @@ private slots:
         QTest::mouseMove(target, QPoint(60, 40));
         QTest::mouseClick(target, Qt::RightButton, {}, QPoint(60, 40));
         QMenu* menu = nullptr;
-        QTRY_VERIFY([&] {
+        FERULO_TRY_VERIFY([&] {
             for (QMenu* m : tab->findChildren<QMenu*>()) {
                 if (m->isVisible())
                     menu = m;
@@ -261,7 +263,8 @@ private slots:
                                      QStringLiteral("名前を付けてリンク先を保存(&K)...")}));
         menu->actions().first()->trigger();
         menu->hide();
-        QTRY_COMPARE(frame_->tabHost()->tabUrls(), (QStringList{url("/menu"), url("/target")}));
+        FERULO_TRY_COMPARE(frame_->tabHost()->tabUrls(),
+                           (QStringList{url("/menu"), url("/target")}));
         // The engine speaks Japanese to sites too.
         QByteArray language;
         for (const ferulo::test::HttpRequest& request : server_.requests()) {
@@ -280,10 +283,10 @@ private slots:
         CChildFrame* tab = openAndWait(url("/referring", "localhost"));
         QVERIFY(tab);
         click(tab);
-        QTRY_COMPARE(tabUrl(tab), url("/cookie?q=1&r=2", "localhost"));
+        FERULO_TRY_COMPARE(tabUrl(tab), url("/cookie?q=1&r=2", "localhost"));
         const ferulo::tab::TabState& state = tab->view()->state();
-        QTRY_COMPARE(QString::fromStdString(state.cookie), QStringLiteral("k=v"));
-        QTRY_COMPARE(QString::fromStdString(state.ipAddress), QStringLiteral("127.0.0.1"));
+        FERULO_TRY_COMPARE(QString::fromStdString(state.cookie), QStringLiteral("k=v"));
+        FERULO_TRY_COMPARE(QString::fromStdString(state.ipAddress), QStringLiteral("127.0.0.1"));
         QCOMPARE(QString::fromStdString(state.domain), QStringLiteral("localhost"));
         QCOMPARE(QString::fromStdString(state.referrer), url("/referring", "localhost"));
         QVERIFY(!state.fileSize.empty());
@@ -293,13 +296,14 @@ private slots:
     void addingARuleFromTheActiveTabClosesItAtOnce() {
         CChildFrame* tab = openAndWait(url("/adpage"));
         QVERIFY(tab);
-        QTRY_COMPARE(QString::fromStdString(tab->view()->state().title), QStringLiteral("Ad page"));
+        FERULO_TRY_COMPARE(QString::fromStdString(tab->view()->state().title),
+                           QStringLiteral("Ad page"));
         QTimer::singleShot(0, [] {
-            QTRY_VERIFY(QApplication::activeModalWidget());
+            FERULO_TRY_VERIFY(QApplication::activeModalWidget());
             QMetaObject::invokeMethod(QApplication::activeModalWidget(), "accept");
         });
         ferulo::test::FindAction(frame_, 36001)->trigger();
-        QTRY_COMPARE(frame_->tabHost()->tabs().size(), 0);
+        FERULO_TRY_COMPARE(frame_->tabHost()->tabs().size(), 0);
         QFile file(profile_.filePath(QStringLiteral("PopClose.dat")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().startsWith("Ad page\x81\x4D" + url("/adpage").toUtf8() +
@@ -312,26 +316,26 @@ private slots:
         settings_.bWindowMaxCnt = 1;
         settings_.iWindowMaxCnt = 10;
         frame_->tabHost()->OpenUrlInNewTab(url("/flood"), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(frame_->tabHost()->tabs().size() == 10, 20000);
-        QTest::qWait(1000);
+        FERULO_TRY_VERIFY_WITH_TIMEOUT(frame_->tabHost()->tabs().size() == 10, 20000);
+        ferulo::test::Pause(1000);
         QCOMPARE(frame_->tabHost()->tabs().size(), 10);
         // Still answering: a new tab after the others were closed opens as usual.
         frame_->tabHost()->closeAllTabs();
-        QTRY_COMPARE(frame_->tabHost()->tabs().size(), 0);
+        FERULO_TRY_COMPARE(frame_->tabHost()->tabs().size(), 0);
         CChildFrame* tab = frame_->tabHost()->OpenUrlInNewTab(url("/target"), 0);
         QVERIFY(tab);
-        QTRY_COMPARE_WITH_TIMEOUT(tabUrl(tab), url("/target"), 20000);
+        FERULO_TRY_COMPARE_WITH_TIMEOUT(tabUrl(tab), url("/target"), 20000);
     }
 
     void windowsOfTheirOwnCountAgainstTheTabLimit() {
         settings_.bWindowMaxCnt = 1;
         settings_.iWindowMaxCnt = 10;
         CChildFrame* tab = frame_->tabHost()->OpenUrlInNewTab(url("/target"), 0);
-        QTRY_COMPARE(tabUrl(tab), url("/target"));
+        FERULO_TRY_COMPARE(tabUrl(tab), url("/target"));
         settings_.bTabOpen = 0;  // new windows open as windows of their own
         tab->view()->engine()->Navigate2(url("/flood"));
-        QTRY_VERIFY_WITH_TIMEOUT(ferulo::ui::EngineWindow::OpenCount() == 9, 20000);
-        QTest::qWait(1000);
+        FERULO_TRY_VERIFY_WITH_TIMEOUT(ferulo::ui::EngineWindow::OpenCount() == 9, 20000);
+        ferulo::test::Pause(1000);
         QCOMPARE(ferulo::ui::EngineWindow::OpenCount() + frame_->tabHost()->tabs().size(), 10);
         ferulo::ui::EngineWindow::DeleteAll();
     }
@@ -339,9 +343,9 @@ private slots:
     void aThousandWindowOpensWithoutAClickAllGoAgain() {
         settings_.bClickOpen = 1;
         frame_->tabHost()->OpenUrlInNewTab(url("/flood"), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(server_.requestCount("/flood") >= 1, 10000);
-        QTest::qWait(3000);
-        QTRY_COMPARE_WITH_TIMEOUT(frame_->tabHost()->tabs().size(), 1, 20000);
+        FERULO_TRY_VERIFY_WITH_TIMEOUT(server_.requestCount("/flood") >= 1, 10000);
+        ferulo::test::Pause(3000);
+        FERULO_TRY_COMPARE_WITH_TIMEOUT(frame_->tabHost()->tabs().size(), 1, 20000);
     }
 };
 

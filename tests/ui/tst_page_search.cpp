@@ -14,6 +14,7 @@
 
 #include "core/app/app_settings.h"
 #include "support/engine_test_env.h"
+#include "support/event_wait.h"
 #include "support/http_server.h"
 #include "support/main_frame_fixture.h"
 #include "ui/frame/main_frame.h"
@@ -66,7 +67,7 @@ private:
         if (!done.wait(10000))
             return nullptr;
         // A frameset's frames finish after the page itself.
-        QTest::qWait(200);
+        ferulo::test::Pause(200);
         return tab->view();
     }
     QString evaluate(CFeruloView* view, const QString& script) {
@@ -76,19 +77,19 @@ private:
             result = value.toString();
             finished = true;
         });
-        QTest::qWaitFor([&] { return finished; }, 10000);
+        ferulo::test::WaitUntil([&] { return finished; }, 10000);
         return result;
     }
     int highlight(CFeruloView* view, const QString& text) {
         int count = -100;
         ferulo::ui::HighlightAll(view, text, 0, kStyle, kId, [&](int n) { count = n; });
-        QTest::qWaitFor([&] { return count != -100; }, 10000);
+        ferulo::test::WaitUntil([&] { return count != -100; }, 10000);
         return count;
     }
     bool step(CFeruloView* view, const QString& text, bool forward) {
         int found = -1;
         ferulo::ui::FindNextMatch(view, text, forward, true, [&](bool hit) { found = hit; });
-        QTest::qWaitFor([&] { return found != -1; }, 10000);
+        ferulo::test::WaitUntil([&] { return found != -1; }, 10000);
         return found == 1;
     }
     QString selection(CFeruloView* view) {
@@ -254,7 +255,7 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             int result = -100;
             ferulo::ui::ShowComments(view, kCommentStyle, kCommentId, [&](int r) { result = r; });
-            QTRY_COMPARE(result, 0);
+            FERULO_TRY_COMPARE(result, 0);
             const QJsonObject report =
                 QJsonDocument::fromJson(evaluate(view, kMarkerReport.arg(kCommentId)).toUtf8())
                     .array()
@@ -280,7 +281,7 @@ private slots:
         evaluate(view, "document.getElementById('x').dataset.mark='kept'; ''");
         int result = -100;
         ferulo::ui::ShowComments(view, kCommentStyle, kCommentId, [&](int r) { result = r; });
-        QTRY_COMPARE(result, 0);
+        FERULO_TRY_COMPARE(result, 0);
         // The very same element: nothing was pasted over it.
         QCOMPARE(evaluate(view, "document.getElementById('x').dataset.mark"),
                  QStringLiteral("kept"));
@@ -317,7 +318,7 @@ private slots:
         QAction* action = ferulo::test::FindAction(frame_, command);
         QVERIFY(action && action->isEnabled());
         action->trigger();
-        QTRY_COMPARE(messages.size(), 2);
+        FERULO_TRY_COMPARE(messages.size(), 2);
         QCOMPARE(messages[0], QStringLiteral("検索文字列を入力して下さい。"));
         QCOMPARE(messages[1], QStringLiteral("2個見つかりました。: 'apple'"));
         QCOMPARE(view->searchState().contextList.empty(), false);

@@ -19,6 +19,7 @@
 #include "core/app/app_settings.h"
 #include "core/app/file_lock.h"
 #include "support/engine_test_env.h"
+#include "support/event_wait.h"
 #include "support/http_server.h"
 #include "support/main_frame_fixture.h"
 #include "ui/frame/command_ids.h"
@@ -91,7 +92,7 @@ private:
             result = value;
             answered = true;
         });
-        if (!QTest::qWaitFor([&] { return answered; }, 10000))
+        if (!ferulo::test::WaitUntil([&] { return answered; }, 10000))
             qWarning("the script never answered");
         return result;
     }
@@ -190,8 +191,8 @@ private slots:
 
         command(cmd::kPageEdit)->trigger();
         QCOMPARE(boxTexts_, QStringList{kQuestion});
-        QTRY_VERIFY_WITH_TIMEOUT(log().contains("end"), 15000);
-        QTRY_COMPARE(body(tab), QString(kEditBody).replace("old", "new"));
+        FERULO_TRY_VERIFY_WITH_TIMEOUT(log().contains("end"), 15000);
+        FERULO_TRY_COMPARE(body(tab), QString(kEditBody).replace("old", "new"));
         tick.stop();
         QVERIFY2(longestGap < 1000, qPrintable(QString::number(longestGap)));
 
@@ -211,7 +212,7 @@ private slots:
         command(cmd::kPageEdit)->trigger();
         QCOMPARE(boxTexts_, QStringList{kQuestion});
         QCOMPARE(body(tab), kEditBody);
-        QTest::qWait(300);
+        ferulo::test::Pause(300);
         QCOMPARE(log(), QString());
         QCOMPARE(pageEditFiles(), QStringList());
     }
@@ -227,8 +228,8 @@ private slots:
         QVERIFY(tab);
         useEditor(0);
         command(cmd::kPageEdit)->trigger();
-        QTRY_COMPARE(boxTexts_, (QStringList{kQuestion, kNoSource}));
-        QTest::qWait(300);
+        FERULO_TRY_COMPARE(boxTexts_, (QStringList{kQuestion, kNoSource}));
+        ferulo::test::Pause(300);
         QCOMPARE(log(), QString());
         QCOMPARE(pageEditFiles(), QStringList());
     }
@@ -241,17 +242,17 @@ private slots:
         useEditor(1);
         frame_->tabHost()->activate(first);
         command(cmd::kPageEdit)->trigger();
-        QTRY_VERIFY(log().startsWith("start"));
+        FERULO_TRY_VERIFY(log().startsWith("start"));
         frame_->tabHost()->activate(second);
         command(cmd::kPageEdit)->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(log().count("end"), 2, 15000);
+        FERULO_TRY_COMPARE_WITH_TIMEOUT(log().count("end"), 2, 15000);
         const QStringList lines = log().split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);
         QVERIFY2(lines[1] == "end" && lines[3] == "end", qPrintable(log()));
         QVERIFY(lines[0] != lines[2]);  // each tab has a file of its own
         const QString edited = QString(kEditBody).replace("old", "new");
-        QTRY_COMPARE(body(first), edited);
-        QTRY_COMPARE(body(second), edited);
+        FERULO_TRY_COMPARE(body(first), edited);
+        FERULO_TRY_COMPARE(body(second), edited);
         QCOMPARE(pageEditFiles(), QStringList());
     }
 
@@ -261,15 +262,15 @@ private slots:
         QVERIFY(tab);
         useEditor(1.5);
         command(cmd::kPageEdit)->trigger();
-        QTRY_VERIFY(log().startsWith("start"));
+        FERULO_TRY_VERIFY(log().startsWith("start"));
         frame_->tabHost()->closeTabs({tab});
-        QTRY_COMPARE(pageEditFiles(), QStringList());
+        FERULO_TRY_COMPARE(pageEditFiles(), QStringList());
         FileLock turn;
         QCOMPARE(turn.TryLock(profileFile("Ferulo.pageedit.lock").toStdString()),
                  FileLock::State::Held);
         turn.Unlock();
-        QTRY_VERIFY_WITH_TIMEOUT(log().contains("end"), 10000);
-        QTest::qWait(200);
+        FERULO_TRY_VERIFY_WITH_TIMEOUT(log().contains("end"), 10000);
+        ferulo::test::Pause(200);
         QCOMPARE(pageEditFiles(), QStringList());
     }
 
@@ -295,17 +296,17 @@ private slots:
         QVERIFY(tab);
         useEditor(0);
         if (!selectIn.isEmpty())
-            QTRY_VERIFY(!run(tab, kSelectAll.arg(selectIn)).toString().isEmpty());
+            FERULO_TRY_VERIFY(!run(tab, kSelectAll.arg(selectIn)).toString().isEmpty());
         command(cmd::kSelectionSource)->trigger();
         const QString file = profileFile("SelSource.htm");
         if (expected.isEmpty()) {
             run(tab, "0");
-            QTest::qWait(300);
+            ferulo::test::Pause(300);
             QVERIFY(!QFile::exists(file));
             QCOMPARE(log(), QString());
             return;
         }
-        QTRY_VERIFY(log().contains("end"));
+        FERULO_TRY_VERIFY(log().contains("end"));
         QCOMPARE(log(), "start " + file + "\nend\n");
         QCOMPARE(ReadText(work_->filePath("seen.htm")), expected);
         QCOMPARE(ReadText(file), expected);  // it stays
@@ -330,7 +331,7 @@ private slots:
         }
         command(cmd::kCopySelectionText)->trigger();
         run(tab, "0");
-        QTRY_COMPARE(QApplication::clipboard()->text(), expected);
+        FERULO_TRY_COMPARE(QApplication::clipboard()->text(), expected);
         QVERIFY(!QApplication::clipboard()->mimeData()->hasHtml());
     }
 };

@@ -18,6 +18,7 @@
 
 #include "core/tab/popup_rules.h"
 #include "core/text/cp932.h"
+#include "support/event_wait.h"
 #include "ui/settings/dlg_pop.h"
 #include "ui/settings/popup_rule_dialog.h"
 
@@ -242,7 +243,7 @@ private slots:
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
             QVERIFY(!dialog.isVisible());
             QCOMPARE(dialog.rule(), Rule(title.toUtf8(), url.toUtf8(), flagsOn, flagsOn));
-            QTest::qWait(50);  // no message box comes afterwards either
+            ferulo::test::Pause(50);  // no message box comes afterwards either
             QVERIFY(shown.isEmpty());
             return;
         }

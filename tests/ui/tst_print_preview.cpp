@@ -22,6 +22,7 @@
 #include "core/app/app_settings.h"
 #include "core/frame/menu_data.h"
 #include "support/engine_test_env.h"
+#include "support/event_wait.h"
 #include "support/http_server.h"
 #include "support/main_frame_fixture.h"
 #include "ui/frame/command_host.h"
@@ -223,7 +224,7 @@ private slots:
         QVERIFY(view->isVisible());
         QVERIFY(!busyBar->isVisible());
         // The view draws its pages on threads of its own, a moment after the PDF is in.
-        QTRY_VERIFY_WITH_TIMEOUT(HasInk(view->viewport()->grab().toImage()), kWait);
+        FERULO_TRY_VERIFY_WITH_TIMEOUT(HasInk(view->viewport()->grab().toImage()), kWait);
         qInfo("%s: PDF in %lld ms, first page drawn in %lld ms", QTest::currentDataTag(),
               pdfArrived, clock.elapsed());
 
@@ -314,7 +315,7 @@ private slots:
         if (waitForPdf)
             QVERIFY(waitUntilShown(preview));
         tab->close();
-        QTRY_VERIFY_WITH_TIMEOUT(preview.isNull(), kWait);
+        FERULO_TRY_VERIFY_WITH_TIMEOUT(preview.isNull(), kWait);
 
         // The program goes on: another tab's preview is made while anything left of the first
         // one would arrive.
@@ -420,7 +421,7 @@ private slots:
         source.open(QIODevice::ReadOnly);
         QPdfDocument document;
         document.load(&source);
-        QTRY_COMPARE(document.status(), QPdfDocument::Status::Ready);
+        FERULO_TRY_COMPARE(document.status(), QPdfDocument::Status::Ready);
 
         QTemporaryDir dir;
         QPrinter printer(QPrinter::HighResolution);
@@ -464,7 +465,7 @@ private slots:
         source.open(QIODevice::ReadOnly);
         QPdfDocument document;
         document.load(&source);
-        QTRY_COMPARE(document.status(), QPdfDocument::Status::Ready);
+        FERULO_TRY_COMPARE(document.status(), QPdfDocument::Status::Ready);
 
         QTemporaryDir dir;
         QPrinter printer;

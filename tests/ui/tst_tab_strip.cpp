@@ -9,6 +9,7 @@
 
 #include "core/app/app_settings.h"
 #include "core/frame/tab_strip_rules.h"
+#include "support/event_wait.h"
 #include "ui/frame/mdi_tab_strip.h"
 
 using ferulo::app::AppSettings;
@@ -309,7 +310,7 @@ void TabStripTest::severalRowsGrowTheStrip() {
     QSignalSpy relayout(strip, &MdiTabStrip::relayoutRequested);
 
     // Three buttons of 100 pixels and their gaps fit in a row of 330.
-    QTRY_COMPARE(strip->rowCount(), 3);
+    FERULO_TRY_COMPARE(strip->rowCount(), 3);
     QCOMPARE(strip->sizeHint().height(), 3 * frame::kTabRowHeight + frame::kStripExtraHeight);
 
     strip->resize(330, strip->sizeHint().height());
@@ -325,7 +326,7 @@ void TabStripTest::severalRowsGrowTheStrip() {
     // Wider, the rows merge at the next check.
     relayout.clear();
     strip->resize(1000, strip->height());
-    QTRY_COMPARE(strip->rowCount(), 1);
+    FERULO_TRY_COMPARE(strip->rowCount(), 1);
     QCOMPARE(relayout.count(), 1);
     QCOMPARE(strip->sizeHint().height(), frame::StripHeight(1));
 }
@@ -367,7 +368,7 @@ void TabStripTest::titlesAreCutAndTooltipsShowThemWhole() {
     const QPoint at = centreOf(0);
     QHelpEvent help(QEvent::ToolTip, at, strip->mapToGlobal(at));
     QApplication::sendEvent(strip, &help);
-    QTRY_VERIFY(QToolTip::isVisible());
+    FERULO_TRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), japanese);
     QToolTip::hideText();
 }

@@ -11,6 +11,7 @@
 
 #include "core/app/app_settings.h"
 #include "support/engine_test_env.h"
+#include "support/event_wait.h"
 #include "support/http_server.h"
 #include "support/main_frame_fixture.h"
 #include "ui/frame/command_ids.h"
@@ -111,7 +112,7 @@ private slots:
         const QList<CChildFrame*> list = openBlank(4);
         frame_->findChild<QMdiArea*>()->setActiveSubWindow(list[closing]);
         list[closing]->close();
-        QTRY_COMPARE(frame_->tabHost()->tabs().size(), 3);
+        FERULO_TRY_COMPARE(frame_->tabHost()->tabs().size(), 3);
         QCOMPARE(frame_->tabHost()->activeTab(), list[expectedActive]);
         // The tab strip follows: three tabs, the active one current.
         QCOMPARE(frame_->findChild<ferulo::ui::MdiTabStrip*>()->count(), 3);
@@ -125,7 +126,7 @@ private slots:
         mdi->setActiveSubWindow(list[0]);
         mdi->setActiveSubWindow(list[2]);
         list[2]->close();
-        QTRY_COMPARE(frame_->tabHost()->tabs().size(), 3);
+        FERULO_TRY_COMPARE(frame_->tabHost()->tabs().size(), 3);
         QCOMPARE(frame_->tabHost()->activeTab(), list[0]);
     }
 
@@ -158,29 +159,30 @@ private slots:
         const QList<CChildFrame*> list = openBlank(5);
         frame_->findChild<QMdiArea*>()->setActiveSubWindow(list[2]);
         command(cmd::kCloseRight)->trigger();
-        QTRY_COMPARE(frame_->tabHost()->tabs(), (QList<CChildFrame*>{list[0], list[1], list[2]}));
+        FERULO_TRY_COMPARE(frame_->tabHost()->tabs(),
+                           (QList<CChildFrame*>{list[0], list[1], list[2]}));
         command(cmd::kCloseLeft)->trigger();
-        QTRY_COMPARE(frame_->tabHost()->tabs(), (QList<CChildFrame*>{list[2]}));
+        FERULO_TRY_COMPARE(frame_->tabHost()->tabs(), (QList<CChildFrame*>{list[2]}));
         const QList<CChildFrame*> more = openBlank(2);
         frame_->findChild<QMdiArea*>()->setActiveSubWindow(more[0]);
         command(cmd::kCloseOthers)->trigger();
-        QTRY_COMPARE(frame_->tabHost()->tabs(), (QList<CChildFrame*>{more[0]}));
+        FERULO_TRY_COMPARE(frame_->tabHost()->tabs(), (QList<CChildFrame*>{more[0]}));
     }
 
     void autoReloadCountsDownReloadsAndStopsWhenTheUserMovesOn() {
         CChildFrame* tab = frame_->tabHost()->OpenUrlInNewTab(url("/p"), 0);
-        QTRY_COMPARE(QString::fromStdString(tab->view()->state().url), url("/p"));
+        FERULO_TRY_COMPARE(QString::fromStdString(tab->view()->state().url), url("/p"));
         const int before = server_.requestCount("/p");
         tab->view()->setReloadInterval(2);
         tab->view()->startAutoReload();
         QCOMPARE(tab->view()->state().reloadCountdown, 2);
-        QTRY_VERIFY_WITH_TIMEOUT(server_.requestCount("/p") >= before + 1, 6000);
+        FERULO_TRY_VERIFY_WITH_TIMEOUT(server_.requestCount("/p") >= before + 1, 6000);
         QVERIFY(tab->view()->state().autoReload);
         tab->view()->navigate(url("/q"));
-        QTRY_COMPARE(QString::fromStdString(tab->view()->state().url), url("/q"));
-        QTRY_VERIFY_WITH_TIMEOUT(!tab->view()->state().autoReload, 3000);
+        FERULO_TRY_COMPARE(QString::fromStdString(tab->view()->state().url), url("/q"));
+        FERULO_TRY_VERIFY_WITH_TIMEOUT(!tab->view()->state().autoReload, 3000);
         const int afterStop = server_.requestCount("/q");
-        QTest::qWait(2500);
+        ferulo::test::Pause(2500);
         QCOMPARE(server_.requestCount("/q"), afterStop);
     }
 
@@ -188,15 +190,15 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("before"));
         // A script URL never becomes the tab's URL, so the tab has none.
         frame_->tabHost()->OpenUrlInNewTab(QStringLiteral("javascript:void(0)"), 0);
-        QTest::qWait(300);
+        ferulo::test::Pause(300);
         QCOMPARE(frame_->tabHost()->tabUrls(), QStringList{QString()});
         command(cmd::kCopyUrl)->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
         CChildFrame* tab = frame_->tabHost()->OpenUrlInNewTab(url("/p"), 0);
-        QTRY_COMPARE(QString::fromStdString(tab->view()->state().url), url("/p"));
+        FERULO_TRY_COMPARE(QString::fromStdString(tab->view()->state().url), url("/p"));
         command(cmd::kCopyUrl)->trigger();
         QCOMPARE(QApplication::clipboard()->text(), url("/p"));
-        QTRY_COMPARE(QString::fromStdString(tab->view()->state().title), QStringLiteral("P"));
+        FERULO_TRY_COMPARE(QString::fromStdString(tab->view()->state().title), QStringLiteral("P"));
         command(cmd::kCopyTitle)->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("P"));
     }
@@ -233,9 +235,9 @@ private slots:
         });
         poll.start();
         tab = frame_->tabHost()->OpenUrlInNewTab(url("/alert"), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(dialogClosed, 15000);
+        FERULO_TRY_VERIFY_WITH_TIMEOUT(dialogClosed, 15000);
         QVERIFY(aliveWhileTheDialogRan);
-        QTRY_VERIFY(tab.isNull());
+        FERULO_TRY_VERIFY(tab.isNull());
     }
 
     void cascadedWindowsStayInsideTheAreaAtAUsableSize() {
@@ -263,12 +265,12 @@ private slots:
             QCOMPARE(frame_->tabHost()->tabs().size(), 50);
             for (CChildFrame* tab : list)
                 tab->close();
-            QTRY_COMPARE(frame_->tabHost()->tabs().size(), 0);
+            FERULO_TRY_COMPARE(frame_->tabHost()->tabs().size(), 0);
             QCOMPARE(
                 frame_->findChild<ferulo::ui::CDocumentBar*>()->documentPage()->rowOrder().size(),
                 0);
         }
-        QTRY_COMPARE(frame_->findChildren<CChildFrame*>().size(), 0);
+        FERULO_TRY_COMPARE(frame_->findChildren<CChildFrame*>().size(), 0);
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include "core/app/app_settings.h"
 #include "support/engine_test_env.h"
+#include "support/event_wait.h"
 #include "support/http_server.h"
 #include "support/main_frame_fixture.h"
 #include "ui/app/application_icon.h"
@@ -57,7 +58,7 @@ private:
     QString url(const QString& path) const { return server_.url(path).toString(); }
     CChildFrame* openLoaded(const QString& path) {
         CChildFrame* tab = frame_->tabHost()->OpenUrlInNewTab(url(path), 0);
-        if (!tab || !QTest::qWaitFor(
+        if (!tab || !ferulo::test::WaitUntil(
                         [&] {
                             return tab->view()->engine()->LocationURL() == url(path) &&
                                    !tab->view()->engine()->Busy();
@@ -100,8 +101,8 @@ private slots:
         CChildFrame* tab = openLoaded(QStringLiteral("/plain"));
         QVERIFY(tab);
         // The engine asks for /favicon.ico by itself and gets nothing.
-        QTRY_VERIFY(server_.requestCount("/favicon.ico") > 0);
-        QTest::qWait(200);
+        FERULO_TRY_VERIFY(server_.requestCount("/favicon.ico") > 0);
+        ferulo::test::Pause(200);
         QCOMPARE(Shown(tab->windowIcon()), program);
     }
 
@@ -110,13 +111,13 @@ private slots:
         CChildFrame* plain = openLoaded(QStringLiteral("/plain"));
         CChildFrame* tab = openLoaded(QStringLiteral("/with-icon"));
         QVERIFY(plain && tab);
-        QTRY_COMPARE(Shown(tab->windowIcon()).pixelColor(8, 8), kFaviconColour);
+        FERULO_TRY_COMPARE(Shown(tab->windowIcon()).pixelColor(8, 8), kFaviconColour);
         QCOMPARE(Shown(plain->windowIcon()), program);
         QCOMPARE(Shown(frame_->windowIcon()), program);
 
         // A page without one brings the program's icon back.
         tab->view()->navigate(url(QStringLiteral("/plain")));
-        QTRY_COMPARE(Shown(tab->windowIcon()), program);
+        FERULO_TRY_COMPARE(Shown(tab->windowIcon()), program);
     }
 };
 

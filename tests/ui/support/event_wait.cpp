@@ -11,11 +11,15 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
     if (done())
         return true;
     QEventLoop loop;
+    // A pause after each look, however long the look took: the engine's own events come first.
     QTimer look;
+    look.setSingleShot(true);
     look.setInterval(5);
     QObject::connect(&look, &QTimer::timeout, &loop, [&] {
         if (done())
             loop.quit();
+        else
+            look.start();
     });
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     look.start();

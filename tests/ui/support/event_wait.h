@@ -29,6 +29,16 @@ bool WaitForPageValue(ui::BrowserEngine* engine, const QString& script, const QV
 
 }  // namespace ferulo::test
 
-// QTRY_VERIFY with a wait that lets the engine work at its speed.
+// The QTRY_ checks with a wait that lets the engine work at its speed.
 #define FERULO_WAIT_VERIFY(expr, timeoutMs) \
     QVERIFY2(ferulo::test::WaitUntil([&] { return bool(expr); }, timeoutMs), #expr)
+#define FERULO_WAIT_COMPARE(actual, expected, timeoutMs)                            \
+    do {                                                                            \
+        ferulo::test::WaitUntil([&] { return (actual) == (expected); }, timeoutMs); \
+        QCOMPARE(actual, expected);                                                 \
+    } while (false)
+#define FERULO_TRY_VERIFY(expr) FERULO_WAIT_VERIFY(expr, 5000)
+#define FERULO_TRY_VERIFY_WITH_TIMEOUT(expr, timeoutMs) FERULO_WAIT_VERIFY(expr, timeoutMs)
+#define FERULO_TRY_COMPARE(actual, expected) FERULO_WAIT_COMPARE(actual, expected, 5000)
+#define FERULO_TRY_COMPARE_WITH_TIMEOUT(actual, expected, timeoutMs) \
+    FERULO_WAIT_COMPARE(actual, expected, timeoutMs)

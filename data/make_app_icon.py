@@ -15,9 +15,10 @@ byte on every run.
 
 import math
 import os
-import struct
 import sys
-import zlib
+
+from picture_kit import (Canvas, circle, png_bytes, radial, rounded_rect, shifted, stroke, union,
+                         vertical)
 
 SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 NAME = "ferulo.png"
@@ -38,124 +39,6 @@ FLOWER_EDGE = (176, 116, 0)
 SHADOW = (0, 40, 20)
 
 
-def clamp01(v):
-    return 0.0 if v < 0.0 else 1.0 if v > 1.0 else v
-
-
-# --- shapes: functions (x, y) -> signed distance in pixels -----------------------------------
-
-
-def rounded_rect(x0, y0, x1, y1, r):
-    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
-    hx, hy = (x1 - x0) / 2 - r, (y1 - y0) / 2 - r
-
-    def dist(x, y):
-        qx, qy = abs(x - cx) - hx, abs(y - cy) - hy
-        return math.hypot(max(qx, 0.0), max(qy, 0.0)) + min(max(qx, qy), 0.0) - r
-
-    return dist
-
-
-def circle(cx, cy, r):
-    return lambda x, y: math.hypot(x - cx, y - cy) - r
-
-
-def stroke(x0, y0, x1, y1, width):
-    """A straight stroke with round ends."""
-    ex, ey = x1 - x0, y1 - y0
-    length2 = ex * ex + ey * ey
-
-    def dist(x, y):
-        t = clamp01(((x - x0) * ex + (y - y0) * ey) / length2)
-        return math.hypot(x - x0 - ex * t, y - y0 - ey * t) - width / 2
-
-    return dist
-
-
-def union(shapes):
-    return lambda x, y: min(s(x, y) for s in shapes)
-
-
-def shifted(shape, dx, dy):
-    return lambda x, y: shape(x - dx, y - dy)
-
-
-def coverage(d):
-    return clamp01(0.5 - d)
-
-
-# --- canvas ----------------------------------------------------------------------------------
-
-
-class Canvas:
-    def __init__(self, size):
-        self.size = size
-        self.pixels = [[(0.0, 0.0, 0.0, 0.0)] * size for _ in range(size)]
-
-    def blend(self, x, y, colour, alpha):
-        if alpha <= 0.0:
-            return
-        r, g, b, a = self.pixels[y][x]
-        keep = a * (1.0 - alpha)
-        out = alpha + keep
-        self.pixels[y][x] = ((colour[0] * alpha + r * keep) / out,
-                             (colour[1] * alpha + g * keep) / out,
-                             (colour[2] * alpha + b * keep) / out, out)
-
-    def each(self):
-        for y in range(self.size):
-            for x in range(self.size):
-                yield x, y, x + 0.5, y + 0.5
-
-    def fill(self, shape, colour, opacity=1.0):
-        for x, y, px, py in self.each():
-            a = coverage(shape(px, py)) * opacity
-            if a > 0.0:
-                self.blend(x, y, colour(px, py) if callable(colour) else colour, a)
-
-    def paint(self, shape, body, edge, edge_width):
-        """The shape filled with body inside an edge of the given width along its border."""
-        for x, y, px, py in self.each():
-            d = shape(px, py)
-            outer = coverage(d)
-            if outer <= 0.0:
-                continue
-            self.blend(x, y, edge, outer)
-            inner = coverage(d + edge_width)
-            if inner > 0.0:
-                self.blend(x, y, body(px, py) if callable(body) else body, inner)
-
-    def soft_shadow(self, shape, blur, opacity, clip=None):
-        """A shadow that fades out over `blur` pixels beyond the shape's edge."""
-        for x, y, px, py in self.each():
-            if clip is not None and coverage(clip(px, py)) <= 0.0:
-                continue
-            a = clamp01(0.5 - shape(px, py) / blur) * opacity
-            if clip is not None:
-                a *= coverage(clip(px, py))
-            self.blend(x, y, SHADOW, a)
-
-    def rgba_rows(self):
-        return [[(round(r), round(g), round(b), round(a * 255)) if a > 0.0 else (0, 0, 0, 0)
-                 for r, g, b, a in row] for row in self.pixels]
-
-
-def vertical(top, bottom, y0, y1):
-    def colour(x, y):
-        t = clamp01((y - y0) / (y1 - y0))
-        return tuple(a + (b - a) * t for a, b in zip(top, bottom))
-
-    return colour
-
-
-def radial(inner, outer, cx, cy, r):
-    def colour(x, y):
-        t = clamp01(math.hypot(x - cx, y - cy) / r)
-        return tuple(a + (b - a) * t for a, b in zip(inner, outer))
-
-    return colour
-
-
 # --- the icon --------------------------------------------------------------------------------
 
 
@@ -165,7 +48,7 @@ def flower_head(cx, cy, r, florets):
         return circle(cx, cy, r)
     small = r * 0.42
     ring = r - small
-    return union([circle(cx, cy, small * 1.1)] +
+    return union(*[circle(cx, cy, small * 1.1)] +
                  [circle(cx + ring * math.sin(math.radians(a)), cy - ring * math.cos(math.radians(a)),
                          small) for a in range(0, 360, 60)])
 
@@ -184,7 +67,7 @@ def draw_icon(size):
 
     # The square, lifted off the desktop by a soft shadow where there is room for one.
     if size >= 48:
-        c.soft_shadow(shifted(body, 0, side * 0.02), side * 0.04, 0.35)
+        c.soft_shadow(shifted(body, 0, side * 0.02), SHADOW, side * 0.04, 0.35)
     c.paint(body, vertical(FIELD_TOP, FIELD_BOTTOM, lo, hi), FIELD_EDGE, max(1.0, side / 128))
 
     # The umbel: rays of equal length from one node, fanned upwards, over a stalk.
@@ -198,14 +81,15 @@ def draw_icon(size):
     head *= side
     tips = [(node[0] + reach * math.sin(math.radians(a)),
              node[1] - reach * math.cos(math.radians(a))) for a in angles]
-    stem = union([stroke(*node, *foot, width * 1.25)] +
+    stem = union(*[stroke(*node, *foot, width * 1.25)] +
                  [stroke(*node, *tip, width) for tip in tips])
-    flowers = union([flower_head(*tip, head, size >= 128) for tip in tips])
+    flowers = union(*[flower_head(*tip, head, size >= 128) for tip in tips])
 
     edge = 0.0 if small else max(1.0, side / 96)
     if size >= 32:
-        emblem = union([stem, flowers])
-        c.soft_shadow(shifted(emblem, side * 0.015, side * 0.025), side * 0.03, 0.3, clip=body)
+        emblem = union(stem, flowers)
+        c.soft_shadow(shifted(emblem, side * 0.015, side * 0.025), SHADOW, side * 0.03, 0.3,
+                      clip=body)
     if edge:
         c.paint(stem, STALK, STALK_EDGE, edge)
     else:
@@ -221,19 +105,6 @@ def draw_icon(size):
 
 
 # --- PNG -------------------------------------------------------------------------------------
-
-
-def png_bytes(rows):
-    height, width = len(rows), len(rows[0])
-    raw = b"".join(b"\0" + bytes(v for pixel in row for v in pixel) for row in rows)
-
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data +
-                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
-            chunk(b"IEND", b""))
 
 
 def main():

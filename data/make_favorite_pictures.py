@@ -24,7 +24,9 @@ import math
 import os
 import struct
 import sys
-import zlib
+
+from picture_kit import (Canvas, circle, clamp01, png_bytes, radial, rounded_rect, stroke, union,
+                         vertical)
 
 SIZE = 16
 
@@ -60,44 +62,13 @@ LINE = (150, 158, 170)  # outline connectors
 WHITE = (255, 255, 255)
 
 
-def clamp01(v):
-    return 0.0 if v < 0.0 else 1.0 if v > 1.0 else v
-
-
 # --- shapes: functions (x, y) -> signed distance in pixels -----------------------------------
-
-
-def circle(cx, cy, r):
-    return lambda x, y: math.hypot(x - cx, y - cy) - r
 
 
 def ellipse(cx, cy, rx, ry):
     """Close enough to a distance near the edge, which is all the coverage needs."""
     k = min(rx, ry)
     return lambda x, y: (math.hypot((x - cx) / rx, (y - cy) / ry) - 1.0) * k
-
-
-def rounded_rect(x0, y0, x1, y1, r):
-    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
-    hx, hy = (x1 - x0) / 2 - r, (y1 - y0) / 2 - r
-
-    def dist(x, y):
-        qx, qy = abs(x - cx) - hx, abs(y - cy) - hy
-        return math.hypot(max(qx, 0.0), max(qy, 0.0)) + min(max(qx, qy), 0.0) - r
-
-    return dist
-
-
-def stroke(x0, y0, x1, y1, width):
-    """A straight stroke with round ends."""
-    ex, ey = x1 - x0, y1 - y0
-    length2 = ex * ex + ey * ey
-
-    def dist(x, y):
-        t = clamp01(((x - x0) * ex + (y - y0) * ey) / length2) if length2 else 0.0
-        return math.hypot(x - x0 - ex * t, y - y0 - ey * t) - width / 2
-
-    return dist
 
 
 def polygon(points):
@@ -119,74 +90,12 @@ def polygon(points):
     return dist
 
 
-def union(*shapes):
-    return lambda x, y: min(s(x, y) for s in shapes)
-
-
 def subtract(shape, cut):
     return lambda x, y: max(shape(x, y), -cut(x, y))
 
 
 def intersect(a, b):
     return lambda x, y: max(a(x, y), b(x, y))
-
-
-def coverage(d):
-    return clamp01(0.5 - d)
-
-
-def vertical(top, bottom, y0, y1):
-    def colour(x, y):
-        t = clamp01((y - y0) / (y1 - y0))
-        return tuple(a + (b - a) * t for a, b in zip(top, bottom))
-
-    return colour
-
-
-def radial(inner, outer, cx, cy, r):
-    def colour(x, y):
-        t = clamp01(math.hypot(x - cx, y - cy) / r)
-        return tuple(a + (b - a) * t for a, b in zip(inner, outer))
-
-    return colour
-
-
-# --- canvas ----------------------------------------------------------------------------------
-
-
-class Canvas:
-    def __init__(self):
-        self.pixels = [[(0.0, 0.0, 0.0, 0.0)] * SIZE for _ in range(SIZE)]
-
-    def blend(self, x, y, colour, alpha):
-        if alpha <= 0.0:
-            return
-        r, g, b, a = self.pixels[y][x]
-        keep = a * (1.0 - alpha)
-        out = alpha + keep
-        self.pixels[y][x] = ((colour[0] * alpha + r * keep) / out,
-                             (colour[1] * alpha + g * keep) / out,
-                             (colour[2] * alpha + b * keep) / out, out)
-
-    def fill(self, shape, colour, opacity=1.0):
-        for y in range(SIZE):
-            for x in range(SIZE):
-                px, py = x + 0.5, y + 0.5
-                a = coverage(shape(px, py)) * opacity
-                if a > 0.0:
-                    self.blend(x, y, colour(px, py) if callable(colour) else colour, a)
-
-    def paint(self, shape, body, edge, edge_width=1.0):
-        """The shape filled with body inside an edge of the given width along its border."""
-        self.fill(shape, edge)
-        self.fill(lambda x, y: shape(x, y) + edge_width, body)
-
-    def pixel(self, x, y, colour, alpha=1.0):
-        self.blend(x, y, colour, alpha)
-
-    def rgba_rows(self):
-        return [[(round(r), round(g), round(b), round(a * 255)) if a > 0.0 else (0, 0, 0, 0)
-                 for r, g, b, a in row] for row in self.pixels]
 
 
 # --- pictures --------------------------------------------------------------------------------
@@ -198,14 +107,14 @@ def folder_back(c):
 
 
 def draw_folder():
-    c = Canvas()
+    c = Canvas(SIZE)
     folder_back(c)
     c.paint(rounded_rect(1, 5.5, 15, 14, 1.2), vertical(FOLDER_LIGHT, FOLDER, 6, 14), FOLDER_EDGE)
     return c
 
 
 def draw_folder_open():
-    c = Canvas()
+    c = Canvas(SIZE)
     folder_back(c)
     # A sheet inside, then the front flap tipped forward.
     c.paint(rounded_rect(3, 4, 13, 11, 0.6), PAPER, PAPER_EDGE)
@@ -238,13 +147,13 @@ def globe(c, cx, cy, r):
 
 
 def draw_iefile():
-    c = Canvas()
+    c = Canvas(SIZE)
     globe(c, 8, 8, 6.8)
     return c
 
 
 def draw_home():
-    c = Canvas()
+    c = Canvas(SIZE)
     c.paint(rounded_rect(10.5, 2, 13, 7, 0.3), RED, RED_EDGE)  # chimney
     c.paint(rounded_rect(2.5, 7, 13.5, 15, 0.6), WALL, WALL_EDGE)
     c.paint(rounded_rect(6.5, 9.5, 9.5, 15, 0.4), DOOR, (96, 56, 24))
@@ -256,7 +165,7 @@ def draw_home():
 def draw_connector(last):
     """Crisp one-pixel lines: down the middle (to the row's middle for the last branch) and
     across to the right, ending a pixel before the next picture."""
-    c = Canvas()
+    c = Canvas(SIZE)
     for y in range(0, 8 if last else SIZE):
         c.pixel(7, y, LINE)
     for x in range(8, 15):
@@ -277,13 +186,13 @@ def magnifier(c, cx, cy, r, handle_to, glass=GLASS):
 
 
 def draw_search():
-    c = Canvas()
+    c = Canvas(SIZE)
     magnifier(c, 6.6, 6.6, 5.6, (14.6, 14.6))
     return c
 
 
 def draw_star():
-    c = Canvas()
+    c = Canvas(SIZE)
     cx, cy, outer, inner = 8, 8.6, 7.6, 3.3
     points = []
     for i in range(10):
@@ -295,7 +204,7 @@ def draw_star():
 
 
 def draw_yahoo():
-    c = Canvas()
+    c = Canvas(SIZE)
     y_letter = union(stroke(2.2, 3.2, 5.6, 8.4, 2.5), stroke(9.0, 3.2, 5.6, 8.4, 2.5),
                      stroke(5.6, 8.4, 5.6, 13.6, 2.6))
     bang = union(polygon([(11.2, 2.2), (14.6, 2.2), (13.5, 10.4), (12.3, 10.4)]),
@@ -308,7 +217,7 @@ def draw_yahoo():
 
 
 def draw_translate():
-    c = Canvas()
+    c = Canvas(SIZE)
     back = union(rounded_rect(0.5, 1, 10.5, 8.5, 2), polygon([(2.5, 7.5), (6, 7.5), (2, 11)]))
     c.paint(back, vertical(BLUE_LIGHT, BLUE, 1, 9), BLUE_EDGE)
     # "A" on the first balloon
@@ -322,7 +231,7 @@ def draw_translate():
 
 
 def draw_software():
-    c = Canvas()
+    c = Canvas(SIZE)
     tray = union(stroke(1.8, 10, 1.8, 14, 1.9), stroke(1.8, 14, 14.2, 14, 1.9),
                  stroke(14.2, 14, 14.2, 10, 1.9))
     c.fill(tray, INK)
@@ -332,7 +241,7 @@ def draw_software():
 
 
 def draw_map():
-    c = Canvas()
+    c = Canvas(SIZE)
     # a folded map under the pin
     sheet = polygon([(0.8, 9.5), (5.3, 8.2), (10.7, 9.5), (15.2, 8.2), (15.2, 14.6), (10.7, 15.8),
                      (5.3, 14.6), (0.8, 15.8)])
@@ -346,7 +255,7 @@ def draw_map():
 
 
 def draw_history():
-    c = Canvas()
+    c = Canvas(SIZE)
     c.paint(circle(8, 8, 7.2), BLUE_EDGE, BLUE_EDGE)
     c.fill(circle(8, 8, 5.7), radial(WHITE, (226, 236, 248), 6.5, 6.5, 7))
     for i in range(12):
@@ -369,7 +278,7 @@ def page(c, x0, y0, x1, y1):
 
 
 def draw_textfind():
-    c = Canvas()
+    c = Canvas(SIZE)
     page(c, 1.5, 0.5, 12, 15.5)
     c.fill(union(stroke(3.6, 4.5, 7.2, 4.5, 0.9), stroke(3.6, 6.8, 9.6, 6.8, 0.9),
                  stroke(3.6, 9.1, 6.2, 9.1, 0.9)), INK_LIGHT)
@@ -378,7 +287,7 @@ def draw_textfind():
 
 
 def draw_hyper():
-    c = Canvas()
+    c = Canvas(SIZE)
     globe(c, 6.6, 6.6, 5.9)
     magnifier(c, 10.4, 10.4, 3.9, (15.4, 15.4))
     return c
@@ -405,22 +314,6 @@ PNG_PICTURES = {
 GIF_PICTURES = {
     "search_button.gif": draw_search,
 }
-
-
-# --- PNG -------------------------------------------------------------------------------------
-
-
-def png_bytes(rows):
-    height, width = len(rows), len(rows[0])
-    raw = b"".join(b"\0" + bytes(v for pixel in row for v in pixel) for row in rows)
-
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data +
-                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
-            chunk(b"IEND", b""))
 
 
 # --- GIF -------------------------------------------------------------------------------------

@@ -21,6 +21,8 @@ import os
 import struct
 import sys
 
+from picture_kit import blend_pixel, clamp01, coverage, vertical
+
 MAGENTA = (255, 0, 255)
 # Edge pixels are mixed with a light menu colour; pixels mostly uncovered become transparent.
 EDGE_BACKGROUND = (240, 240, 240)
@@ -48,10 +50,6 @@ INK = (52, 58, 70)
 TEXT_LINE = (168, 180, 198)
 WHITE = (255, 255, 255)
 HIGHLIGHT = (255, 226, 60)
-
-
-def clamp01(v):
-    return 0.0 if v < 0.0 else 1.0 if v > 1.0 else v
 
 
 # --- shapes ------------------------------------------------------------------------------------
@@ -257,23 +255,9 @@ def pixel_shape(rows, x0, y0, mark="#"):
 # --- canvas ------------------------------------------------------------------------------------
 
 
-def vertical(top, bottom, y0, y1):
-    """A fill that runs from one colour at y0 to another at y1."""
-
-    def colour(x, y):
-        t = clamp01((y - y0) / (y1 - y0)) if y1 > y0 else 0.0
-        return tuple(a + (b - a) * t for a, b in zip(top, bottom))
-
-    return colour
-
-
 def shade(hue, box):
     """The usual fill of a hue over a box: shine at the top, body below."""
     return vertical(hue[0], hue[1], box[1] + 0.5, box[3] - 0.5)
-
-
-def coverage(d):
-    return clamp01(0.5 - d)
 
 
 class Canvas:
@@ -282,14 +266,7 @@ class Canvas:
         self.pixels = [[(0.0, 0.0, 0.0, 0.0)] * width for _ in range(height)]
 
     def blend(self, x, y, colour, alpha):
-        if alpha <= 0.0:
-            return
-        r, g, b, a = self.pixels[y][x]
-        keep = a * (1.0 - alpha)
-        out = alpha + keep
-        self.pixels[y][x] = ((colour[0] * alpha + r * keep) / out,
-                             (colour[1] * alpha + g * keep) / out,
-                             (colour[2] * alpha + b * keep) / out, out)
+        blend_pixel(self.pixels, x, y, colour, alpha)
 
     def area(self, shape, margin):
         x0, y0, x1, y1 = shape.box

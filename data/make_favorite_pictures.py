@@ -223,7 +223,8 @@ def draw_translate():
     # "A" on the first balloon
     c.fill(union(stroke(3.3, 6.6, 5.5, 2.5, 1.2), stroke(5.5, 2.5, 7.7, 6.6, 1.2),
                  stroke(4.2, 5.2, 6.8, 5.2, 1.0)), WHITE)
-    front = union(rounded_rect(5.5, 6, 15.5, 13.5, 2), polygon([(13.5, 12.5), (10, 12.5), (14, 15.6)]))
+    front = union(rounded_rect(5.5, 6, 15.5, 13.5, 2),
+                  polygon([(13.5, 12.5), (10, 12.5), (14, 15.6)]))
     c.paint(front, vertical((255, 200, 120), ORANGE, 6, 14), ORANGE_EDGE)
     # two written lines on the second
     c.fill(union(stroke(8, 8.7, 13, 8.7, 1.1), stroke(8, 11, 11.5, 11, 1.1)), WHITE)

@@ -48,9 +48,9 @@ def flower_head(cx, cy, r, florets):
         return circle(cx, cy, r)
     small = r * 0.42
     ring = r - small
-    florets = [circle(cx + ring * math.sin(math.radians(a)), cy - ring * math.cos(math.radians(a)),
-                      small) for a in range(0, 360, 60)]
-    return union(circle(cx, cy, small * 1.1), *florets)
+    around = [circle(cx + ring * math.sin(math.radians(a)), cy - ring * math.cos(math.radians(a)),
+                     small) for a in range(0, 360, 60)]
+    return union(circle(cx, cy, small * 1.1), *around)
 
 
 def draw_icon(size):

@@ -16,6 +16,7 @@
 #include "ui/panes/text_search_bridge.h"
 #include "ui/tab/browser_engine.h"
 #include "ui/tab/ferulo_view.h"
+#include "ui/tab/page_scripts.h"
 #include "ui/tab/tab_host.h"
 
 namespace ferulo::ui {
@@ -76,9 +77,8 @@ const QString kReloadPages = QStringLiteral(R"JS(
 })(%1);
 )JS");
 
-QString JsonText(const QString& text) {
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
+QString JsonText(const QJsonArray& list) {
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
 }
 }  // namespace
 
@@ -119,7 +119,7 @@ void FavoritePageEngine::load(const QUrl& url) {
 }
 
 void FavoritePageEngine::callSelectorFunction(const QString& function) {
-    engine_->RunPageScript(kSelectorCall.arg(JsonText(function)));
+    engine_->RunPageScript(kSelectorCall.arg(page_scripts::Literal(function)));
 }
 
 void FavoritePageEngine::callSearchPageFunctions(
@@ -127,16 +127,14 @@ void FavoritePageEngine::callSearchPageFunctions(
     QJsonArray list;
     for (const auto& [function, argument] : calls)
         list.append(QJsonArray{function, argument});
-    engine_->RunPageScript(kSearchPageCalls.arg(
-        QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))));
+    engine_->RunPageScript(kSearchPageCalls.arg(JsonText(list)));
 }
 
 void FavoritePageEngine::reloadPagesShowing(const QStringList& files) {
     QJsonArray list;
     for (const QString& file : files)
         list.append(file.toLower());
-    engine_->RunPageScript(
-        kReloadPages.arg(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))));
+    engine_->RunPageScript(kReloadPages.arg(JsonText(list)));
 }
 
 bool FavoritePageEngine::showsFavoritePage() const {

@@ -11,6 +11,7 @@
 #include "ui/panes/favorite_page_engine.h"
 #include "ui/tab/browser_engine.h"
 #include "ui/tab/ferulo_view.h"
+#include "ui/tab/page_scripts.h"
 #include "ui/tab/tab_host.h"
 
 namespace ferulo::ui {
@@ -19,12 +20,6 @@ namespace {
 constexpr int kBookmarkButton = 36039;
 constexpr int kCommands[] = {36037, 36039, 36290, 1080, 1081, 1082, 1083,
                              1084,  1085,  1086,  1087, 1088, 1089};
-
-// The selection of the top document, else of the first frame that has one.
-const QString kSelection = QStringLiteral(
-    "(function(){function sel(w){try{var s=w.getSelection();return s?String(s).trim():'';}"
-    "catch(e){return '';}}var t=sel(window);for(var i=0;!t&&i<frames.length;i++)t=sel(frames[i]);"
-    "return t;})()");
 }  // namespace
 
 FavoritePopups::FavoritePopups(const FeatureContext& context)
@@ -49,11 +44,12 @@ void FavoritePopups::open(int commandId) {
             return;
         }
         QPointer<FavoritePopups> self(this);
-        view->engine()->RunProgramScript(kSelection,
-                                         [self, commandId, index](const QVariant& text) {
-                                             if (self)
-                                                 self->make(commandId, *index, text.toString());
-                                         });
+        view->engine()->RunProgramScript(
+            page_scripts::ReadSelection(page_scripts::SelectionAs::Text),
+            [self, commandId, index](const QVariant& text) {
+                if (self)
+                    self->make(commandId, *index, text.toString());
+            });
         return;
     }
     if (CDlgFavoritePopup* shown = slots_[*index]) {

@@ -13,19 +13,16 @@
 #include "core/app/app_settings.h"
 #include "core/frame/command_table.h"
 #include "core/frame/menu_data.h"
+#include "ui/app/qt_text.h"
 #include "ui/frame/menu_look.h"
 #include "ui/frame/picture_strip.h"
 
 namespace ferulo::ui {
 
 namespace {
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // "Ctrl+Alt+1", "Num+Ctrl+0" (the keypad), "Esc", "F4".
 QKeySequence KeysFromText(std::string_view text) {
-    QString keys = Text(text);
+    QString keys = QtText(text);
     Qt::KeyboardModifiers keypad;
     if (keys.startsWith(QStringLiteral("Num+"))) {
         keys = keys.mid(4);
@@ -39,7 +36,7 @@ QKeySequence KeysFromText(std::string_view text) {
 
 // The menu text without the key text after the tab: the action shows its real keys itself.
 QString MenuTextOf(const frame::CommandInfo& info) {
-    return Text(info.menuText).section(QLatin1Char('\t'), 0, 0);
+    return QtText(info.menuText).section(QLatin1Char('\t'), 0, 0);
 }
 
 uint8_t* ByteSetting(app::AppSettings& settings, std::string_view key) {
@@ -107,9 +104,9 @@ QAction* CommandHost::add(int id, const QString& text, std::function<void()> han
 void CommandHost::applyTable(QAction* action, const frame::CommandInfo& info) {
     if (!info.menuText.empty())
         action->setText(MenuTextOf(info));
-    action->setStatusTip(Text(info.prompt));
+    action->setStatusTip(QtText(info.prompt));
     if (!info.tooltip.empty())
-        action->setToolTip(Text(info.tooltip));
+        action->setToolTip(QtText(info.tooltip));
     if (!info.accelerators.empty()) {
         QList<QKeySequence> keys;
         for (const std::string& text : info.accelerators)
@@ -138,7 +135,7 @@ QAction* CommandHost::placeholder(int id) {
         return nullptr;
     if (info->check == frame::CheckSource::kSetting) {
         if (uint8_t* value = ByteSetting(settings_, info->checkKey)) {
-            const QString key = Text(info->checkKey);
+            const QString key = QtText(info->checkKey);
             return add(id, MenuTextOf(*info), [this, value, key] {
                 *value = *value ? 0 : 1;
                 refreshChecks();
@@ -193,7 +190,7 @@ QIcon CommandHost::pictureFor(const frame::CommandInfo& info, frame::PictureUse 
     for (const frame::PictureRef& ref : info.pictures) {
         if (ref.use != use)
             continue;
-        const QString path = profileDir_ + QStringLiteral("/Res/") + Text(ref.file);
+        const QString path = profileDir_ + QStringLiteral("/Res/") + QtText(ref.file);
         auto it = strips_.find(path);
         if (it == strips_.end()) {
             const bool ownCellSize =
@@ -220,10 +217,10 @@ QMenu* CommandHost::buildItems(const QString& title, const std::vector<frame::Me
                 menu->addSeparator();
                 break;
             case frame::MenuItemKind::kSubmenu: {
-                QMenu* sub = buildItems(Text(item.text), item.items, menu);
+                QMenu* sub = buildItems(QtText(item.text), item.items, menu);
                 if (!item.picture.empty()) {
                     const QList<QIcon> icons = LoadPictureStrip(
-                        profileDir_ + QStringLiteral("/Res/") + Text(item.picture), 16);
+                        profileDir_ + QStringLiteral("/Res/") + QtText(item.picture), 16);
                     if (!icons.isEmpty())
                         sub->setIcon(icons.first());
                 }
@@ -240,7 +237,7 @@ QMenu* CommandHost::buildItems(const QString& title, const std::vector<frame::Me
                 }
                 // This menu names the command its own way.
                 QAction* named =
-                    menu->addAction(command->icon(), Text(item.text).section('\t', 0, 0));
+                    menu->addAction(command->icon(), QtText(item.text).section('\t', 0, 0));
                 connect(named, &QAction::triggered, command, &QAction::trigger);
                 connect(menu, &QMenu::aboutToShow, named,
                         [named, command] { named->setEnabled(command->isEnabled()); });
@@ -253,7 +250,7 @@ QMenu* CommandHost::buildItems(const QString& title, const std::vector<frame::Me
 
 QMenu* CommandHost::buildMenu(int menuId, QWidget* parent) {
     const frame::MenuResource* resource = frame::FindMenu(menuId);
-    return resource ? buildItems(Text(resource->name), resource->items, parent) : nullptr;
+    return resource ? buildItems(QtText(resource->name), resource->items, parent) : nullptr;
 }
 
 void CommandHost::fillMenuBar(QMenuBar* bar, int menuId) {
@@ -264,7 +261,7 @@ void CommandHost::fillMenuBar(QMenuBar* bar, int menuId) {
     for (const frame::MenuItem& item : resource->items) {
         if (item.kind != frame::MenuItemKind::kSubmenu)
             continue;
-        const QString title = Text(item.text);
+        const QString title = QtText(item.text);
         QMenu* menu = buildItems(title, item.items, bar);
         ApplyMenuLook(menu, settings_.MENU_STYLE, kMainMenuTitleBand);
         bar->addMenu(menu);
@@ -313,8 +310,8 @@ void CommandHost::fillToolBar(QToolBar* bar, const std::vector<int>& layout) {
             continue;
         // The button has its own picture from toolbar.bmp and forwards to the command.
         auto* button =
-            new QAction(pictureFor(*info, frame::PictureUse::kToolbar), Text(info->tooltip), bar);
-        button->setToolTip(Text(info->tooltip));
+            new QAction(pictureFor(*info, frame::PictureUse::kToolbar), QtText(info->tooltip), bar);
+        button->setToolTip(QtText(info->tooltip));
         button->setStatusTip(command->statusTip());
         button->setCheckable(info->toolbar && info->toolbar->staysPressed);
         connect(button, &QAction::triggered, command, &QAction::trigger);
@@ -332,7 +329,7 @@ void CommandHost::fillToolBar(QToolBar* bar, const std::vector<int>& layout) {
         if (!resource)
             continue;
         auto* toolButton = qobject_cast<QToolButton*>(bar->widgetForAction(button));
-        QMenu* dropDown = buildItems(Text(resource->name), resource->items, toolButton);
+        QMenu* dropDown = buildItems(QtText(resource->name), resource->items, toolButton);
         if (auto filler = dropDownFillers_.value(id)) {
             connect(dropDown, &QMenu::aboutToShow, dropDown,
                     [dropDown, filler] { filler(dropDown); });

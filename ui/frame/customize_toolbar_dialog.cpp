@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/frame/command_table.h"
+#include "ui/app/qt_text.h"
 
 namespace ferulo::ui {
 namespace {
@@ -142,7 +143,7 @@ QListWidgetItem* CCustomizeDialog::makeItem(int id) const {
         return item;
     }
     const std::string_view tooltip = frame::FindCommand(id)->tooltip;
-    item->setText(QString::fromUtf8(tooltip.data(), static_cast<qsizetype>(tooltip.size())));
+    item->setText(QtText(tooltip));
     if (icon_)
         item->setIcon(icon_(id));
     return item;

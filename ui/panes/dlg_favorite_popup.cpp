@@ -10,6 +10,7 @@
 #include "core/panes/page_run.h"
 #include "core/text/cp932.h"
 #include "ui/app/application_icon.h"
+#include "ui/app/qt_text.h"
 #include "ui/panes/favorite_page_engine.h"
 #include "ui/tab/browser_engine.h"
 
@@ -28,11 +29,10 @@ CDlgFavoritePopup::CDlgFavoritePopup(const FeatureContext& context, int pageInde
       pageIndex_(pageIndex),
       page_(new FavoritePageEngine(context, pageIndex, this)) {
     const panes::PopupPage* info = panes::PopupPageAt(pageIndex);
-    const QString file = info ? QString::fromUtf8(info->file.data(), info->file.size())
-                              : QStringLiteral("index.htm");
+    const QString file = info ? QtText(info->file) : QStringLiteral("index.htm");
     pagePath_ = page_->favoriteFolder() + file;
     if (info)
-        setWindowTitle(QString::fromUtf8(info->title.data(), info->title.size()));
+        setWindowTitle(QtText(info->title));
     setWindowIcon(ApplicationIcon());
     setMinimumSize(0, 0);
     auto* layout = new QVBoxLayout(this);

@@ -13,6 +13,7 @@
 #include "core/panes/page_run.h"
 #include "core/panes/page_sources.h"
 #include "ui/app/progress_box.h"
+#include "ui/app/qt_text.h"
 #include "ui/frame/main_frame.h"
 
 namespace ferulo::ui {
@@ -22,9 +23,6 @@ namespace {
 constexpr int kProgressDelayMs = 300;
 const std::string kUnwritablePage = "ページを書き込めません。";
 
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 }  // namespace
 
 std::string_view FavoritePages::fileName(Page page) {
@@ -137,7 +135,7 @@ void FavoritePages::rebuildInBackground(Page page, std::function<void()> done) {
     auto* showBox = new QTimer(this);
     showBox->setSingleShot(true);
     connect(showBox, &QTimer::timeout, this, [this, box, page] {
-        *box = new ProgressBox(context_.profileDir, Text(progressText(page)), &context_.window);
+        *box = new ProgressBox(context_.profileDir, QtText(progressText(page)), &context_.window);
         (*box)->show();
     });
     showBox->start(kProgressDelayMs);
@@ -178,7 +176,7 @@ bool FavoritePages::writePage(const std::string& path, const std::string& bytes)
 void FavoritePages::report(const std::optional<panes::PageRun>& run,
                            std::string_view unknownFolderMessage) {
     if (!run) {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Ferulo"), Text(unknownFolderMessage),
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Ferulo"), QtText(unknownFolderMessage),
                         QMessageBox::Ok, &context_.window);
         box.exec();
         return;

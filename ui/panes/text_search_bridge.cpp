@@ -6,6 +6,7 @@
 
 #include "core/panes/text_search_bridge.h"
 #include "ui/app/progress_box.h"
+#include "ui/app/qt_text.h"
 #include "ui/frame/main_frame.h"
 #include "ui/search/page_markup.h"
 #include "ui/tab/browser_engine.h"
@@ -17,10 +18,6 @@ namespace ferulo::ui {
 
 namespace {
 constexpr char kHandleProperty[] = "ferulo.searchHandle";
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 int Number(const std::string& text) {
     bool ok = false;
@@ -74,10 +71,10 @@ void TextSearchBridge::search(const QString& text) {
         for (const auto& [function, argument] :
              panes::NewSearchAnswers(count, view->searchState().contextList, text.toStdString(),
                                      url, handle.toStdString()))
-            self->callPage_(Text(function), Text(argument));
+            self->callPage_(QtText(function), QtText(argument));
         self->focusPage();
     };
-    HighlightAll(view, text, 0, Text(search::kSearchMarkerStyle), Text(search::kSearchMarkerId),
+    HighlightAll(view, text, 0, QtText(search::kSearchMarkerStyle), QtText(search::kSearchMarkerId),
                  [self, view, boxGuard, text, answer](int count) {
                      if (!self || !view) {
                          delete boxGuard.data();

@@ -8,6 +8,7 @@
 #include "core/app/app_settings.h"
 #include "core/search/page_search.h"
 #include "ui/app/progress_box.h"
+#include "ui/app/qt_text.h"
 #include "ui/frame/command_host.h"
 #include "ui/frame/command_ids.h"
 #include "ui/frame/main_frame.h"
@@ -24,10 +25,6 @@ constexpr int kSearchInPage = 36288;
 constexpr int kTextSearchPage = 36290;
 constexpr int kEngineFindDialog = 1068;
 constexpr int kShowComments = 32867;
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The box goes when the work ends or its tab does.
 ProgressBox* ShowProgress(const FeatureContext& context, const QString& caption,
@@ -69,7 +66,7 @@ void InPageSearch::highlightKeyword() {
     QPointer<ProgressBox> box =
         ShowProgress(context_, QStringLiteral("テキスト検索中・・・"), view);
     QPointer<QWidget> window(&context_.window);
-    HighlightAll(view, text, 0, Text(search::kSearchMarkerStyle), Text(search::kSearchMarkerId),
+    HighlightAll(view, text, 0, QtText(search::kSearchMarkerStyle), QtText(search::kSearchMarkerId),
                  [box, window, text](int count) {
                      delete box;
                      // Not from inside the engine's answer: the message waits for the user.
@@ -109,7 +106,7 @@ void InPageSearch::showComments() {
         return;
     QPointer<ProgressBox> box =
         ShowProgress(context_, QStringLiteral("コメント更新中・・・"), view);
-    ShowComments(view, Text(search::kCommentMarkerStyle), Text(search::kCommentMarkerId),
+    ShowComments(view, QtText(search::kCommentMarkerStyle), QtText(search::kCommentMarkerId),
                  [box](int) { delete box; });
 }
 

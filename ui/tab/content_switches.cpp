@@ -4,6 +4,7 @@
 
 #include "core/frame/command_table.h"
 #include "core/tab/download_control.h"
+#include "ui/app/qt_text.h"
 #include "ui/frame/command_host.h"
 #include "ui/frame/main_frame.h"
 #include "ui/tab/child_frame.h"
@@ -16,7 +17,7 @@ ContentSwitches::ContentSwitches(const FeatureContext& context)
     : QObject(&context.window), context_(context) {
     for (int id = tab::kCmdDownloadFirst; id <= tab::kCmdDownloadLast; ++id) {
         const frame::CommandInfo* info = frame::FindCommand(id);
-        const QString text = QString::fromUtf8(info->menuText.data(), info->menuText.size());
+        const QString text = QtText(info->menuText);
         TabHost& tabs = context.tabs;
         context.commands
             .add(id, text,

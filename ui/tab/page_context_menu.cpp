@@ -8,6 +8,7 @@
 #include <QWebEngineView>
 
 #include "core/tab/page_menu.h"
+#include "ui/app/qt_text.h"
 
 namespace ferulo::ui {
 
@@ -126,8 +127,7 @@ QMenu* MakePageContextMenu(QWebEngineView* view, std::function<void(const QUrl&)
             continue;
         }
         const std::string_view text = tab::PageMenuText(item, context);
-        QAction* action =
-            menu->addAction(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        QAction* action = menu->addAction(QtText(text));
         action->setEnabled(tab::PageMenuItemEnabled(item, context));
         if (tab::PageMenuItemCheckable(item)) {
             action->setCheckable(true);

@@ -120,4 +120,12 @@ void ProgressBox::centre() {
     move(box.topLeft());
 }
 
+ProgressBox* ShowProgressFor(QObject* worker, const QString& profileDir, const QString& text,
+                             QWidget* parent) {
+    auto* box = new ProgressBox(profileDir, text, parent);
+    QObject::connect(worker, &QObject::destroyed, box, &QObject::deleteLater);
+    box->show();
+    return box;
+}
+
 }  // namespace ferulo::ui

@@ -33,4 +33,9 @@ private:
     QLabel* label_ = nullptr;
 };
 
+// Shows a box for work on `worker`'s behalf. The caller deletes it when the work ends; it also goes
+// with `worker`, whose answers never come once it is gone.
+ProgressBox* ShowProgressFor(QObject* worker, const QString& profileDir, const QString& text,
+                             QWidget* parent);
+
 }  // namespace ferulo::ui

@@ -55,10 +55,8 @@ void TextSearchBridge::search(const QString& text) {
     CChildFrame* tab = context_.tabs.activeTab();
     if (!view || !tab)
         return;
-    auto* box = new ProgressBox(context_.profileDir, QStringLiteral("テキスト検索中・・・"),
-                                &context_.window);
-    box->show();
-    QPointer<ProgressBox> boxGuard(box);
+    QPointer<ProgressBox> boxGuard = ShowProgressFor(
+        view, context_.profileDir, QStringLiteral("テキスト検索中・・・"), &context_.window);
     position_ = {};
     view->searchState().position = {};
     const QString handle = handleOf(tab);

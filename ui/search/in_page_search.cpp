@@ -25,15 +25,6 @@ constexpr int kSearchInPage = 36288;
 constexpr int kTextSearchPage = 36290;
 constexpr int kEngineFindDialog = 1068;
 constexpr int kShowComments = 32867;
-
-// The box goes when the work ends or its tab does.
-ProgressBox* ShowProgress(const FeatureContext& context, const QString& caption,
-                          CFeruloView* view) {
-    auto* box = new ProgressBox(context.profileDir, caption, &context.window);
-    QObject::connect(view, &QObject::destroyed, box, &QObject::deleteLater);
-    box->show();
-    return box;
-}
 }  // namespace
 
 InPageSearch::InPageSearch(const FeatureContext& context)
@@ -63,8 +54,8 @@ void InPageSearch::highlightKeyword() {
     if (dialog.exec() != QDialog::Accepted || !view)
         return;
     const QString text = dialog.text();
-    QPointer<ProgressBox> box =
-        ShowProgress(context_, QStringLiteral("テキスト検索中・・・"), view);
+    QPointer<ProgressBox> box = ShowProgressFor(
+        view, context_.profileDir, QStringLiteral("テキスト検索中・・・"), &context_.window);
     QPointer<QWidget> window(&context_.window);
     HighlightAll(view, text, 0, QtText(search::kSearchMarkerStyle), QtText(search::kSearchMarkerId),
                  [box, window, text](int count) {
@@ -104,8 +95,8 @@ void InPageSearch::showComments() {
     CFeruloView* view = context_.tabs.activeView();
     if (!view)
         return;
-    QPointer<ProgressBox> box =
-        ShowProgress(context_, QStringLiteral("コメント更新中・・・"), view);
+    QPointer<ProgressBox> box = ShowProgressFor(
+        view, context_.profileDir, QStringLiteral("コメント更新中・・・"), &context_.window);
     ShowComments(view, QtText(search::kCommentMarkerStyle), QtText(search::kCommentMarkerId),
                  [box](int) { delete box; });
 }

@@ -97,10 +97,8 @@ FavoritePageEngine::FavoritePageEngine(const FeatureContext& context, int popupP
         focus = [this] { widget()->setFocus(); };
     bridge_ = new TextSearchBridge(
         context,
-        [this](const QString& function, const QString& argument) {
-            callSearchPageFunctions({{function, argument}});
-        },
-        focus, this);
+        [this](const TextSearchBridge::PageCalls& calls) { callSearchPageFunctions(calls); }, focus,
+        this);
 }
 
 QWidget* FavoritePageEngine::widget() const {

@@ -66,10 +66,13 @@ void TextSearchBridge::search(const QString& text) {
         if (!self || !view)
             return;
         const std::string url = view->engine()->LocationURL().toStdString();
+        PageCalls calls;
         for (const auto& [function, argument] :
              panes::NewSearchAnswers(count, view->searchState().contextList, text.toStdString(),
                                      url, handle.toStdString()))
-            self->callPage_(QtText(function), QtText(argument));
+            calls.emplace_back(QtText(function), QtText(argument));
+        // One run in the page: the answers arrive together and in their order.
+        self->callPage_(calls);
         self->focusPage();
     };
     HighlightAll(view, text, 0, QtText(search::kSearchMarkerStyle), QtText(search::kSearchMarkerId),
@@ -129,7 +132,7 @@ void TextSearchBridge::step(QPointer<CFeruloView> view, const QString& text, int
         return;
     if (stepsLeft <= 0) {
         position_ = view->searchState().position;
-        callPage_(QStringLiteral("SetNowPos"), QString::number(answer));
+        callPage_({{QStringLiteral("SetNowPos"), QString::number(answer)}});
         focusPage();
         return;
     }

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "core/search/page_search.h"
 #include "ui/frame/feature_context.h"
@@ -24,8 +26,9 @@ class CFeruloView;
 class TextSearchBridge : public QObject {
     Q_OBJECT
 public:
-    // Calls one page function with one text in the search page(s) of the pane.
-    using PageCaller = std::function<void(const QString& function, const QString& argument)>;
+    // Calls page functions, each with one text, in order in the search page(s) of the pane.
+    using PageCalls = std::vector<std::pair<QString, QString>>;
+    using PageCaller = std::function<void(const PageCalls& calls)>;
 
     // `focusPage` runs when an answer is complete (the popup takes the keyboard back); may be
     // empty.

@@ -392,6 +392,16 @@ private slots:
         move(frame_, QPoint(bar->geometry().right() + 100, 300));
         Pause(300);
         QVERIFY(bar->isVisible());
+
+        // Hidden behind its strip, the show/hide command brings it back rather than hiding it.
+        trigger(kAutoHide);
+        move(frame_, QPoint(bar->geometry().right() + 100, 300));
+        FERULO_TRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), 2000);
+        trigger(kFavoriteWindow);
+        QVERIFY(bar->isVisible());
+        QVERIFY(!autoHide->strip()->isVisible());
+        QCOMPARE(settings_.bFavView, uint8_t(1));
+        QVERIFY(ferulo::test::FindAction(frame_, kFavoriteWindow)->isChecked());
     }
 };
 

@@ -92,16 +92,10 @@ DocumentPane::DocumentPane(const FeatureContext& context)
                 context_.commands.popupMenu(frame::kTabContextMenu, pos);
             });
 
-    QAction* toggle =
-        context.commands.add(cmd::kDocumentWindow, QStringLiteral("Documentウインドウ(&I)"),
-                             Keys({"Ctrl+Shift+D", "Esc"}), [this] {
-                                 if (autoHide_->isHidden()) {
-                                     autoHide_->strip()->hide();
-                                     bar_->hide();
-                                 }
-                                 bar_->setVisible(bar_->isHidden());
-                                 context_.settings.bDocView = bar_->isHidden() ? 0 : 1;
-                             });
+    QAction* toggle = context.commands.add(
+        cmd::kDocumentWindow, QStringLiteral("Documentウインドウ(&I)"),
+        Keys({"Ctrl+Shift+D", "Esc"}),
+        [this] { context_.settings.bDocView = autoHide_->togglePane() ? 1 : 0; });
     toggle->setCheckable(true);
     connect(bar_, &QDockWidget::visibilityChanged, this, [this, toggle](bool visible) {
         // Hidden behind its strip it is still meant to be there.

@@ -108,13 +108,9 @@ FavoriteWindow::~FavoriteWindow() {
 }
 
 void FavoriteWindow::toggle() {
-    if (autoHide_->isHidden()) {
-        autoHide_->strip()->hide();
-        bar_->hide();
-    }
-    bar_->setVisible(bar_->isHidden());
-    context_.settings.bFavView = bar_->isHidden() ? 0 : 1;
-    context_.commands.action(kFavoriteWindow)->setChecked(!bar_->isHidden());
+    const bool shown = autoHide_->togglePane();
+    context_.settings.bFavView = shown ? 1 : 0;
+    context_.commands.action(kFavoriteWindow)->setChecked(shown);
 }
 
 void FavoriteWindow::whenLoaded(std::function<void()> then) {

@@ -48,7 +48,6 @@ PaneAutoHide::PaneAutoHide(const FeatureContext& context, QDockWidget* pane, Pan
                            std::function<void()> focusPane)
     : QObject(pane),
       context_(context),
-      window_(context.window),
       gripper_(gripper),
       pane_(pane),
       strip_(new QDockWidget(&context.window)),
@@ -107,6 +106,17 @@ void PaneAutoHide::setOn(bool on) {
     }
 }
 
+bool PaneAutoHide::togglePane() {
+    // Behind its strip the pane is hidden: it comes back in its own place.
+    if (isHidden()) {
+        strip_->hide();
+        pane_->show();
+    } else {
+        pane_->setVisible(pane_->isHidden());
+    }
+    return !pane_->isHidden();
+}
+
 bool PaneAutoHide::isHidden() const {
     return !strip_->isHidden();
 }
@@ -114,13 +124,13 @@ bool PaneAutoHide::isHidden() const {
 void PaneAutoHide::hideNow() {
     if (pane_->isFloating())
         return;
-    const Qt::DockWidgetArea area = window_.dockWidgetArea(pane_);
+    const Qt::DockWidgetArea area = context_.window.dockWidgetArea(pane_);
     const QRect paneRect = pane_->isVisible() ? pane_->geometry() : QRect(QPoint(), pane_->size());
     const panes::Size size = panes::StripSize(SideOf(area), RectOf(paneRect), settings_.thickness);
     if (CFeruloView* view = context_.tabs.activeView())
         view->engine()->widget()->setFocus();
     pane_->hide();
-    window_.addDockWidget(area, strip_);
+    context_.window.addDockWidget(area, strip_);
     strip_->setFixedSize(size.width, size.height);
     strip_->show();
 }
@@ -141,7 +151,7 @@ bool PaneAutoHide::eventFilter(QObject* watched, QEvent* event) {
 
 void PaneAutoHide::pointerMoved(const QPoint& globalPos) {
     pointer_ = globalPos;
-    if (!window_.isActiveWindow() || !ButtonsUp() || pane_->isFloating())
+    if (!context_.window.isActiveWindow() || !ButtonsUp() || pane_->isFloating())
         return;
     if (pane_->isVisible()) {
         if (pointerOutsidePane())
@@ -152,10 +162,10 @@ void PaneAutoHide::pointerMoved(const QPoint& globalPos) {
 }
 
 bool PaneAutoHide::pointerOutsidePane() const {
-    const Qt::DockWidgetArea area = window_.dockWidgetArea(pane_);
-    const panes::Rect sensitive =
-        panes::SensitiveRect(RectOf(pane_->geometry()), SideOf(area), RectOf(window_.rect()));
-    const QPoint pointer = window_.mapFromGlobal(pointer_);
+    const Qt::DockWidgetArea area = context_.window.dockWidgetArea(pane_);
+    const panes::Rect sensitive = panes::SensitiveRect(RectOf(pane_->geometry()), SideOf(area),
+                                                       RectOf(context_.window.rect()));
+    const QPoint pointer = context_.window.mapFromGlobal(pointer_);
     return !sensitive.contains(pointer.x(), pointer.y());
 }
 

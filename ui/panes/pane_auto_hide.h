@@ -16,7 +16,6 @@ class QTimer;
 
 namespace ferulo::ui {
 
-class CMainFrame;
 class PaneGripper;
 
 // The commands a pane that hides itself answers: the strip's button and the switch.
@@ -50,6 +49,9 @@ public:
     void hideNow();
     // The strip's button: the strip goes and the pane shows.
     void showPane();
+    // The pane's show/hide command: a pane hidden behind its strip counts as hidden. Returns
+    // whether the pane now shows.
+    bool togglePane();
     // True while the pane is hidden behind the strip.
     bool isHidden() const;
     QDockWidget* strip() const { return strip_; }
@@ -67,7 +69,6 @@ private:
     void toggle();
 
     const FeatureContext context_;
-    CMainFrame& window_;
     PaneGripper* gripper_;
     QAction* toggleAction_ = nullptr;
     QDockWidget* pane_;

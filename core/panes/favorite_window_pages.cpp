@@ -14,14 +14,14 @@ struct PaneFunction {
     const char* function;
 };
 constexpr std::array<PaneFunction, 11> kPaneFunctions{{
-    {36027, "SetFocusBookmark"},
+    {kShowBookmarkCommand, "SetFocusBookmark"},
     {36028, "SetFocusBookmarkAll"},
     {36030, "SetFocusSearch"},
     {36031, "SetFocusYahoo"},
     {36029, "SetFocusTR"},
     {36033, "SetFocusSoft"},
     {36034, "SetFocusMap"},
-    {36032, "SetFocusIEHistory"},
+    {kShowHistoryCommand, "SetFocusIEHistory"},
     {36235, "SetFocusTextFind"},
     {36236, "SetFocusHyperFind"},
     {36036, "OpenFavTab"},
@@ -54,6 +54,13 @@ const char* PaneFunctionForCommand(int commandId) {
             return entry.function;
     }
     return nullptr;
+}
+
+std::vector<int> PaneFunctionCommands() {
+    std::vector<int> commands;
+    for (const PaneFunction& entry : kPaneFunctions)
+        commands.push_back(entry.command);
+    return commands;
 }
 
 const PopupPage* PopupPageAt(int pageIndex) {

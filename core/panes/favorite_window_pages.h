@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/app/app_settings.h"
 
@@ -12,6 +13,10 @@ namespace ferulo::panes {
 
 // The page function a command calls in the pane's page selector, or null for another command.
 const char* PaneFunctionForCommand(int commandId);
+// The commands that call page functions, in menu order.
+std::vector<int> PaneFunctionCommands();
+inline constexpr int kShowBookmarkCommand = 36027;
+inline constexpr int kShowHistoryCommand = 36032;
 
 inline constexpr int kPopupPageCount = 11;
 inline constexpr int kWholeFavoritePopup = 0;  // "index.htm", every page behind the selector

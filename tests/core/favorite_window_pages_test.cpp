@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace ferulo::panes {
 namespace {
@@ -84,6 +85,12 @@ TEST(FavoriteWindowPages, PaneFunctionsByCommand) {
     EXPECT_STREQ(PaneFunctionForCommand(36236), "SetFocusHyperFind");
     EXPECT_STREQ(PaneFunctionForCommand(36036), "OpenFavTab");
     EXPECT_EQ(PaneFunctionForCommand(36037), nullptr);
+    // Alt+1 … Alt+0 in menu order, then OpenFavTab.
+    const std::vector<int> commands = PaneFunctionCommands();
+    EXPECT_EQ(commands, (std::vector<int>{36027, 36028, 36030, 36031, 36029, 36033, 36034, 36032,
+                                          36235, 36236, 36036}));
+    for (int command : commands)
+        EXPECT_NE(PaneFunctionForCommand(command), nullptr) << command;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/app/app_settings.h"
 #include "core/panes/favorite_window_pages.h"
+#include "core/panes/favorites_pages.h"
 #include "core/panes/page_run.h"
 #include "core/text/cp932.h"
 #include "ui/app/application_icon.h"
@@ -29,7 +30,7 @@ CDlgFavoritePopup::CDlgFavoritePopup(const FeatureContext& context, int pageInde
       pageIndex_(pageIndex),
       page_(new FavoritePageEngine(context, pageIndex, this)) {
     const panes::PopupPage* info = panes::PopupPageAt(pageIndex);
-    const QString file = info ? QtText(info->file) : QStringLiteral("index.htm");
+    const QString file = info ? QtText(info->file) : QtText(panes::kIndexPage);
     pagePath_ = page_->favoriteFolder() + file;
     if (info)
         setWindowTitle(QtText(info->title));

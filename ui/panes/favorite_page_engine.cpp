@@ -10,6 +10,7 @@
 #include "core/app/app_settings.h"
 #include "core/frame/tab_activation.h"
 #include "core/panes/favorite_folder.h"
+#include "core/panes/favorites_pages.h"
 #include "core/panes/page_sources.h"
 #include "core/panes/pane_navigation.h"
 #include "core/panes/text_search_bridge.h"
@@ -107,7 +108,7 @@ QWidget* FavoritePageEngine::widget() const {
 
 QString FavoritePageEngine::favoriteFolder() const {
     const QString index = QString::fromStdString(
-        panes::FavoritePagePath(context_.profileDir.toStdString(), "index.htm"));
+        panes::FavoritePagePath(context_.profileDir.toStdString(), panes::kIndexPage));
     return QFileInfo(index).absolutePath() + QLatin1Char('/');
 }
 

@@ -8,8 +8,10 @@
 #include "core/app/app_settings.h"
 #include "core/panes/favorite_window_pages.h"
 #include "core/panes/favorites_pages.h"
+#include "core/panes/history_page.h"
 #include "core/panes/page_run.h"
 #include "core/panes/page_sources.h"
+#include "ui/app/qt_text.h"
 #include "ui/frame/command_host.h"
 #include "ui/frame/main_frame.h"
 #include "ui/panes/favorite_bar.h"
@@ -30,8 +32,6 @@ constexpr int kStripButton = 36425;
 constexpr int kAutoHide = 36407;
 constexpr int kRebuildFavorites = 32860;
 constexpr int kRebuildHistory = 36026;
-constexpr int kPageCommands[] = {36027, 36028, 36030, 36031, 36029, 36033,
-                                 36034, 36032, 36235, 36236, 36036};
 // The first tab's page has the machine to itself for this long at most; a window started
 // without a page shows the pane after it.
 constexpr int kLoadAfterFirstPageMs = 1500;
@@ -81,29 +81,27 @@ FavoriteWindow::FavoriteWindow(const FeatureContext& context, FavoritePageBuilde
     if (!bar_->isHidden())
         whenLoaded({});
 
-    for (int id : kPageCommands)
+    for (int id : panes::PaneFunctionCommands())
         commands.add(id, QString(), [this, id] { callPageFunction(id); });
-    commands.add(kRebuildFavorites, QStringLiteral("お気に入り再読込(&A)"), Keys({"Ctrl+Alt+R"}),
-                 [this] {
-                     pages_.rebuildFavorites([this] {
-                         showRebuiltPages(
-                             QStringLiteral("SetFocusBookmark"),
-                             {QStringLiteral("bookmark.htm"), QStringLiteral("bookallopen.htm")});
-                     });
-                 });
-    commands.add(kRebuildHistory, QStringLiteral("IE履歴の再読込(&B)"), Keys({"Ctrl+Alt+H"}),
-                 [this] {
-                     pages_.rebuildHistory([this] {
-                         showRebuiltPages(QStringLiteral("SetFocusIEHistory"),
-                                          {QStringLiteral("history.htm")});
-                     });
-                 });
+    commands.add(
+        kRebuildFavorites, QStringLiteral("お気に入り再読込(&A)"), Keys({"Ctrl+Alt+R"}), [this] {
+            pages_.rebuildFavorites([this] {
+                showRebuiltPages(panes::kShowBookmarkCommand,
+                                 {QtText(panes::kBookmarkPage), QtText(panes::kBookAllOpenPage)});
+            });
+        });
+    commands.add(
+        kRebuildHistory, QStringLiteral("IE履歴の再読込(&B)"), Keys({"Ctrl+Alt+H"}), [this] {
+            pages_.rebuildHistory([this] {
+                showRebuiltPages(panes::kShowHistoryCommand, {QtText(panes::kHistoryPage)});
+            });
+        });
 }
 
 FavoriteWindow::~FavoriteWindow() {
     if (frameRows_.isEmpty())
         return;
-    panes::WritePage(panes::FavoritePagePath(context_.profileDir.toStdString(), "index.htm"),
+    panes::WritePage(panes::FavoritePagePath(context_.profileDir.toStdString(), panes::kIndexPage),
                      panes::IndexPageText(frameRows_.toStdString()));
 }
 
@@ -155,7 +153,7 @@ void FavoriteWindow::load() {
             emit loaded();
         }
     });
-    page->load(QUrl::fromLocalFile(page->favoriteFolder() + QStringLiteral("index.htm")));
+    page->load(QUrl::fromLocalFile(page->favoriteFolder() + QtText(panes::kIndexPage)));
 }
 
 void FavoriteWindow::callPageFunction(int commandId) {
@@ -166,12 +164,9 @@ void FavoriteWindow::callPageFunction(int commandId) {
     whenLoaded([this, name] { bar_->dialog()->page()->callSelectorFunction(name); });
 }
 
-void FavoriteWindow::showRebuiltPages(const QString& function, const QStringList& pages) {
-    whenLoaded([this, function, pages] {
-        FavoritePageEngine* page = bar_->dialog()->page();
-        page->reloadPagesShowing(pages);
-        page->callSelectorFunction(function);
-    });
+void FavoriteWindow::showRebuiltPages(int commandId, const QStringList& pages) {
+    whenLoaded([this, pages] { bar_->dialog()->page()->reloadPagesShowing(pages); });
+    callPageFunction(commandId);
 }
 
 void FavoriteWindow::readFrameRows() {

@@ -35,7 +35,8 @@ private:
     void whenLoaded(std::function<void()> then);
     void load();
     void callPageFunction(int commandId);
-    void showRebuiltPages(const QString& function, const QStringList& pages);
+    // Loads the rebuilt pages again wherever they show, then calls the command's page function.
+    void showRebuiltPages(int commandId, const QStringList& pages);
     void readFrameRows();
 
     const FeatureContext context_;

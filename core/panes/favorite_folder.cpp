@@ -28,12 +28,7 @@ bool IsValidUtf8(std::string_view bytes) {
 bool IsShortcutName(const std::string& name) {
     if (name.size() <= 4)
         return false;
-    std::string extension = name.substr(name.size() - 4);
-    for (char& c : extension) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return extension == ".url";
+    return text::AsciiLower(std::string_view(name).substr(name.size() - 4)) == ".url";
 }
 
 std::optional<std::string> ShortcutUrl(const fs::path& file) {
@@ -66,14 +61,17 @@ std::optional<fs::path> ResolvedFolder(const std::string& folder) {
     return resolved;
 }
 
-}  // namespace
-
-FavoriteFolderLinks ReadFavoriteFolder(std::string_view frFavaUrl) {
-    FavoriteFolderLinks links;
+// The folder a link names, UTF-8; empty for a link of another scheme.
+std::string LinkedFolder(std::string_view frFavaUrl) {
     if (!frFavaUrl.starts_with(kFavoriteFolderScheme))
-        return links;
+        return {};
     std::string folder = text::PercentDecode(frFavaUrl.substr(kFavoriteFolderScheme.size()));
-    links.folder = IsValidUtf8(folder) ? std::move(folder) : text::Cp932ToUtf8(folder);
+    return IsValidUtf8(folder) ? folder : text::Cp932ToUtf8(folder);
+}
+
+FavoriteFolderLinks ReadFolderLinks(std::string folder) {
+    FavoriteFolderLinks links;
+    links.folder = std::move(folder);
     if (links.folder.empty())
         return links;
 
@@ -91,6 +89,20 @@ FavoriteFolderLinks ReadFavoriteFolder(std::string_view frFavaUrl) {
             links.urls.push_back(std::move(*url));
     }
     return links;
+}
+
+}  // namespace
+
+FavoriteFolderLinks ReadFavoriteFolder(std::string_view frFavaUrl) {
+    return ReadFolderLinks(LinkedFolder(frFavaUrl));
+}
+
+std::optional<FavoriteFolderLinks> ReadFavoriteFolderInside(std::string_view frFavaUrl,
+                                                            const std::string& favoritesRoot) {
+    std::string folder = LinkedFolder(frFavaUrl);
+    if (!IsInsideFolder(folder, favoritesRoot))
+        return std::nullopt;
+    return ReadFolderLinks(std::move(folder));
 }
 
 bool IsInsideFolder(const std::string& folder, const std::string& favoritesRoot) {

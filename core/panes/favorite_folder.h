@@ -2,6 +2,7 @@
 // shortcuts are opened together.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,11 @@ struct FavoriteFolderLinks {
 // the decoded path is not UTF-8) and reads the "URL=" line of each "*.url" file in it; folders
 // inside are not visited.
 FavoriteFolderLinks ReadFavoriteFolder(std::string_view frFavaUrl);
+
+// As ReadFavoriteFolder, for a folder inside `favoritesRoot` only: nullopt, without reading
+// anything, for a folder outside it.
+std::optional<FavoriteFolderLinks> ReadFavoriteFolderInside(std::string_view frFavaUrl,
+                                                            const std::string& favoritesRoot);
 
 // True when `folder` is `favoritesRoot` or lies below it once ".." and symbolic links are
 // resolved. False when either is empty.

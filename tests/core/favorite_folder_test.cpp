@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,20 @@ TEST_F(FavoriteFolderTest, InsideTheFavoritesFolder) {
     for (const auto& [folder, inside] : cases)
         EXPECT_EQ(IsInsideFolder(folder, root_), inside) << folder;
     EXPECT_FALSE(IsInsideFolder(news_, ""));
+}
+
+TEST_F(FavoriteFolderTest, AFolderOutsideTheFavoritesIsNotRead) {
+    Write(news_ + "/a.url", "[InternetShortcut]\nURL=http://a.example/\n");
+    fs::create_directory(dir_ + "/outside");
+    Write(dir_ + "/outside/b.url", "[InternetShortcut]\nURL=http://b.example/\n");
+
+    const std::optional<FavoriteFolderLinks> inside =
+        ReadFavoriteFolderInside(FrFavaUrl(news_ + "/"), root_);
+    ASSERT_TRUE(inside.has_value());
+    EXPECT_EQ(inside->urls, (std::vector<std::string>{"http://a.example/"}));
+    EXPECT_FALSE(ReadFavoriteFolderInside(FrFavaUrl(dir_ + "/outside/"), root_).has_value());
+    EXPECT_FALSE(ReadFavoriteFolderInside(FrFavaUrl(root_ + "/../outside/"), root_).has_value());
+    EXPECT_FALSE(ReadFavoriteFolderInside("http://a.example/", root_).has_value());
 }
 
 }  // namespace

@@ -195,18 +195,18 @@ bool FavoritePageEngine::openFavoriteFolder(std::string_view url) {
     // just does nothing.
     if (!showsFavoritePage())
         return true;
-    const panes::FavoriteFolderLinks links = panes::ReadFavoriteFolder(url);
-    if (!panes::IsInsideFolder(links.folder,
-                               context_.tabs.environment().favoritesFolder.toStdString()))
+    const std::optional<panes::FavoriteFolderLinks> links = panes::ReadFavoriteFolderInside(
+        url, context_.tabs.environment().favoritesFolder.toStdString());
+    if (!links)
         return true;
     QStringList urls;
-    for (const std::string& link : links.urls)
+    for (const std::string& link : links->urls)
         urls.append(QString::fromStdString(link));
     later([this, urls] {
         for (const QString& link : urls)
             context_.tabs.OpenUrlInNewTab(link, frame::kOpenFavorites);
     });
-    return links.foundShortcutFiles;
+    return links->foundShortcutFiles;
 }
 
 void FavoritePageEngine::openInBrowser(const QString& url) {

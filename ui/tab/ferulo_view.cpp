@@ -131,14 +131,15 @@ bool CFeruloView::openFavoriteFolder(std::string_view url, bool typedByUser) {
     // Pages in tabs may not open the user's folders: only an address the user typed may.
     if (!typedByUser)
         return true;
-    const panes::FavoriteFolderLinks links = panes::ReadFavoriteFolder(url);
-    if (!panes::IsInsideFolder(links.folder, environment_.favoritesFolder.toStdString()))
+    const std::optional<panes::FavoriteFolderLinks> links =
+        panes::ReadFavoriteFolderInside(url, environment_.favoritesFolder.toStdString());
+    if (!links)
         return true;
-    for (const std::string& link : links.urls) {
+    for (const std::string& link : links->urls) {
         const QString target = QString::fromStdString(link);
         later([this, target] { emit openInNewTabRequested(target, 1); });
     }
-    return links.foundShortcutFiles;
+    return links->foundShortcutFiles;
 }
 
 void CFeruloView::readDocumentDetails() {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/bench_stats.h"
 #include "core/app/app_settings.h"
 #include "core/search/page_search.h"
 #include "core/tab/popup_rules.h"
@@ -19,6 +20,8 @@
 #include "ui/tab/ferulo_view.h"
 
 namespace {
+using ferulo::bench::Median;
+
 constexpr int kHits = 5000;
 constexpr int kRuns = 5;
 
@@ -56,11 +59,6 @@ void Load(ferulo::ui::CFeruloView& view, const QUrl& url) {
     view.navigate(url.toString());
     loop.exec();
     QObject::disconnect(connection);
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 }  // namespace
 

@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/bench_stats.h"
 #include "support/engine_test_env.h"
 #include "support/http_server.h"
 #include "ui/tab/browser_engine.h"
 
 namespace {
+using ferulo::bench::Median;
+
 constexpr int kImages = 40;
 constexpr int kRuns = 5;
 
@@ -35,11 +38,6 @@ double LoadMs(ferulo::ui::BrowserEngine& engine, const QUrl& url) {
     engine.Navigate2(url.toString());
     loop.exec();
     return clock.nsecsElapsed() / 1e6;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "bench/bench_stats.h"
 #include "core/app/app_settings.h"
 #include "ui/app/main_window_root.h"
 #include "ui/app/rendering.h"
@@ -31,6 +32,7 @@
 #include "ui/tab/tab_host.h"
 
 namespace {
+using ferulo::bench::Median;
 
 using ferulo::ui::CChildFrame;
 using ferulo::ui::CFeruloView;
@@ -47,12 +49,6 @@ struct CycleTimes {
     std::vector<double> opens;   // ms, the n-th open made the n-th tab
     std::vector<double> closes;  // ms, the first close began with kTabs tabs
 };
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 double MedianOf(const std::vector<double>& values, size_t first, size_t count) {
     return Median(std::vector<double>(values.begin() + first, values.begin() + first + count));
@@ -168,7 +164,6 @@ void Report(const std::vector<Figures>& cycles) {
     std::printf("close with %d-1 tabs: %.2f ms\n", kWindow, Median(closeFew));
     std::printf("close ratio %d/%d: %.2f\n", kTabs, kWindow, Median(closeMany) / Median(closeFew));
 }
-
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -152,9 +152,8 @@ std::optional<ProxyServer> ParseProxyServer(std::string_view text) {
     ProxyServer server;
     server.kind = scheme.starts_with("socks") ? ProxyServer::Kind::Socks5 : ProxyServer::Kind::Http;
     server.host = hostPort->first;
-    server.port = hostPort->second
-                      ? hostPort->second
-                      : (server.kind == ProxyServer::Kind::Socks5 ? 1080 : 80);
+    server.port = hostPort->second ? hostPort->second
+                                   : (server.kind == ProxyServer::Kind::Socks5 ? 1080 : 80);
     return server;
 }
 
@@ -177,8 +176,8 @@ ProxyBypassList::ProxyBypassList(std::string_view text) {
             address.remove_suffix(1);
         // A port only when what follows the last ":" is a number and the rest is no bare IPv6.
         const auto hostPort = SplitHostPort(address);
-        const bool bareV6 = std::count(address.begin(), address.end(), ':') > 1 &&
-                            !address.starts_with('[');
+        const bool bareV6 =
+            std::count(address.begin(), address.end(), ':') > 1 && !address.starts_with('[');
         if (hostPort && !bareV6) {
             rule.pattern = text::AsciiLower(hostPort->first);
             rule.port = hostPort->second;
@@ -263,7 +262,8 @@ std::optional<ProxyRequest> ParseProxyRequest(std::string_view head) {
     std::string upstream(requestLine);
     upstream += "\r\n";
     if (!request.connect)
-        direct = std::string(method) + " " + std::string(path) + " " + std::string(version) + "\r\n";
+        direct =
+            std::string(method) + " " + std::string(path) + " " + std::string(version) + "\r\n";
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         if (line.empty())

@@ -38,8 +38,10 @@ CommandLine ParseCommandLine(const QStringList& argv) {
     CommandLine result;
     for (int i = 1; i < argv.size(); ++i) {
         const QString& arg = argv[i];
-        if (arg == QLatin1String("--webEngineArgs"))
+        if (arg == QLatin1String("--webEngineArgs")) {
+            result.engineArguments = argv.mid(i + 1);
             break;
+        }
         if (arg == QLatin1String("--version")) {
             result.showVersion = true;
         } else if (arg == QLatin1String("--help")) {

@@ -11,7 +11,8 @@ struct CommandLine {
     bool showVersion = false;  // --version
     bool showHelp = false;     // --help
     QString profileOption;
-    QStringList arguments;  // one URL or path each, as given
+    QStringList arguments;        // one URL or path each, as given
+    QStringList engineArguments;  // what follows --webEngineArgs
 };
 
 CommandLine ParseCommandLine(const QStringList& argv);

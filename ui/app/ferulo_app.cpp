@@ -132,6 +132,8 @@ int CFeruloApp::run(int& argc, char** argv) {
     app::LoadSettings(settings_, iniPath_.toStdString());
 
     EngineProfile::PrepareProcess(PreferSoftwareRendering());
+    for (const QString& flag : commandLine.engineArguments)
+        AddEngineFlag(flag.toLocal8Bit().constData());
     QApplication application(argc, argv);
     QApplication::setApplicationName(kTitle);
     QApplication::setWindowIcon(ApplicationIcon());  // every window and dialog from here on

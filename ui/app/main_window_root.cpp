@@ -11,6 +11,7 @@
 #include "ui/frame/loading_animation.h"
 #include "ui/frame/main_frame.h"
 #include "ui/frame/main_menu.h"
+#include "ui/frame/proxy_choice.h"
 #include "ui/frame/status_texts.h"
 #include "ui/frame/tab_strip_binding.h"
 #include "ui/frame/toolbar_band.h"
@@ -72,6 +73,7 @@ CMainFrame* MakeMainWindow(app::AppSettings& settings, const QString& profileDir
     new SelectionMenu(context);
     new PopupBlocker(context);
     new WindowSets(context);
+    new ProxyChoice(context);
     auto* documents = new DocumentPane(context);
     new ClosedDocumentHistory(context, documents);
     auto* favoritePages = new FavoritePages(context);

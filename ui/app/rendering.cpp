@@ -49,7 +49,10 @@ void AddEngineFlag(const char* flag) {
     }
     if (!flags.empty())
         flags += ' ';
-    flags += flag;
+    if (std::string_view(flag).find(' ') != std::string_view::npos)
+        ((flags += '"') += flag) += '"';
+    else
+        flags += flag;
     ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
 }
 

@@ -13,7 +13,9 @@ bool PreferSoftwareRendering();
 // is left alone. Must run before the QApplication exists.
 void UseSoftwareRendering();
 
-// Adds one flag to QTWEBENGINE_CHROMIUM_FLAGS unless it is there already.
+// Adds one flag to QTWEBENGINE_CHROMIUM_FLAGS unless it is there already; a flag with blanks is
+// quoted. Once that variable is set the engine no longer reads the flags that follow
+// --webEngineArgs on the command line, so those have to come this way too.
 void AddEngineFlag(const char* flag);
 
 }  // namespace ferulo::ui

@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
+#include <memory>
 #include <variant>
 
 #include "core/app/app_settings.h"
@@ -231,16 +232,18 @@ QMenu* CommandHost::buildItems(const QString& title, const std::vector<frame::Me
                 QAction* command = action(item.commandId);
                 if (!command)
                     break;
+                QAction* shown = command;
                 if (item.text.empty()) {
                     menu->addAction(command);
-                    break;
+                } else {
+                    // This menu names the command its own way.
+                    shown = menu->addAction(command->icon(), QtText(item.text).section('\t', 0, 0));
+                    connect(shown, &QAction::triggered, command, &QAction::trigger);
+                    connect(menu, &QMenu::aboutToShow, shown,
+                            [shown, command] { shown->setEnabled(command->isEnabled()); });
                 }
-                // This menu names the command its own way.
-                QAction* named =
-                    menu->addAction(command->icon(), QtText(item.text).section('\t', 0, 0));
-                connect(named, &QAction::triggered, command, &QAction::trigger);
-                connect(menu, &QMenu::aboutToShow, named,
-                        [named, command] { named->setEnabled(command->isEnabled()); });
+                if (listsAfter_.contains(item.commandId))
+                    attachListAfter(menu, shown, item.commandId);
                 break;
             }
         }
@@ -273,6 +276,38 @@ void CommandHost::fillMenuBar(QMenuBar* bar, int menuId) {
 
 void CommandHost::showAfter(int after, int id) {
     followers_.emplace_back(after, id);
+}
+
+void CommandHost::setListAfter(int after, std::function<std::vector<int>()> list) {
+    listsAfter_.insert(after, std::move(list));
+}
+
+void CommandHost::attachListAfter(QMenu* menu, QAction* anchor, int after) {
+    auto added = std::make_shared<QList<QAction*>>();
+    connect(menu, &QMenu::aboutToShow, menu, [this, menu, anchor, after, added] {
+        for (QAction* item : std::as_const(*added)) {
+            menu->removeAction(item);
+            if (item->parent() == menu)
+                delete item;  // the separator; the commands' actions stay with the window
+        }
+        added->clear();
+        const std::vector<int> ids = listsAfter_.value(after)();
+        if (ids.empty())
+            return;
+        const QList<QAction*> items = menu->actions();
+        const qsizetype at = items.indexOf(anchor);
+        QAction* before = at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr;
+        auto* separator = new QAction(menu);
+        separator->setSeparator(true);
+        menu->insertAction(before, separator);
+        added->append(separator);
+        for (int id : ids) {
+            if (QAction* command = action(id)) {
+                menu->insertAction(before, command);
+                added->append(command);
+            }
+        }
+    });
 }
 
 void CommandHost::insertFollowers(QMenu* menu) {

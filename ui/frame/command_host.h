@@ -64,6 +64,9 @@ public:
     void setDropDownFiller(int id, std::function<void(QMenu*)> filler);
     // Wherever `after` shows in a menu, `id` follows it.
     void showAfter(int after, int id);
+    // Wherever `after` shows in a menu, the commands `list` names follow it after a separator,
+    // as they are each time the menu opens (nothing when the list is empty).
+    void setListAfter(int after, std::function<std::vector<int>()> list);
 
     QIcon picture(int id, frame::PictureUse use) const;
     // The quick settings' check marks and enabled states, after their settings changed.
@@ -90,6 +93,7 @@ private:
     QMenu* buildItems(const QString& title, const std::vector<frame::MenuItem>& items,
                       QWidget* parent);
     void insertFollowers(QMenu* menu);
+    void attachListAfter(QMenu* menu, QAction* anchor, int after);
     QIcon pictureFor(const frame::CommandInfo& info, frame::PictureUse use) const;
 
     app::AppSettings& settings_;
@@ -98,6 +102,7 @@ private:
     QHash<int, QAction*> actions_;
     QHash<int, std::function<void(QMenu*)>> dropDownFillers_;
     std::vector<std::pair<int, int>> followers_;  // (after, id)
+    QHash<int, std::function<std::vector<int>()>> listsAfter_;
     std::vector<QuickSetting> quickSettings_;
     mutable QHash<QString, QList<QIcon>> strips_;
 };

@@ -14,7 +14,11 @@ HttpServer::HttpServer(QObject* parent) : QObject(parent) {
 }
 
 bool HttpServer::start() {
-    return server_.listen(QHostAddress::LocalHost, 0);
+    return start(QHostAddress::LocalHost);
+}
+
+bool HttpServer::start(const QHostAddress& address) {
+    return server_.listen(address, 0);
 }
 
 QUrl HttpServer::url(const QString& path) const {
@@ -82,6 +86,10 @@ void HttpServer::serve(QTcpSocket* socket) {
         head += "\r\n";
         socket->write(head + response.body);
         emit requestServed(request.path);
+        if (request.headers.value("connection").toLower() == "close") {
+            socket->disconnectFromHost();
+            return;
+        }
     }
     socket->setProperty("buffer", buffer);
 }

@@ -29,6 +29,9 @@ public:
     explicit HttpServer(QObject* parent = nullptr);
 
     bool start();
+    // On another loopback address, e.g. 127.0.0.2 for a host name the engine maps there.
+    bool start(const QHostAddress& address);
+    quint16 port() const { return server_.serverPort(); }
     QUrl url(const QString& path) const;
     void route(const QByteArray& path, const HttpResponse& response);
     void route(const QByteArray& path, const QByteArray& html);

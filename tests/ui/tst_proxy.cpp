@@ -1,0 +1,311 @@
+// The way pages reach the network: the proxy list's menus, direct and proxy switched without a
+// restart, the desktop's settings from the next start, and the relay that applies a bypass list.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "core/app/app_settings.h"
+#include "core/app/profile_file.h"
+#include "core/frame/menu_data.h"
+#include "support/engine_test_env.h"
+#include "support/event_wait.h"
+#include "support/http_server.h"
+#include "support/main_frame_fixture.h"
+#include "ui/app/rendering.h"
+#include "ui/frame/command_host.h"
+#include "ui/frame/main_frame.h"
+#include "ui/tab/browser_engine.h"
+#include "ui/tab/child_frame.h"
+#include "ui/tab/ferulo_view.h"
+#include "ui/tab/proxy_relay.h"
+#include "ui/tab/tab_host.h"
+
+using ferulo::app::AppSettings;
+using ferulo::app::ProfileFile;
+using ferulo::test::FindAction;
+using ferulo::test::HttpServer;
+using ferulo::test::WaitUntil;
+using ferulo::ui::CChildFrame;
+using ferulo::ui::CMainFrame;
+
+namespace {
+
+const QByteArray kPage = "<html><head><title>origin</title></head><body>origin</body></html>";
+const QByteArray kProxied = "<html><head><title>proxied</title></head><body>proxied</body></html>";
+
+// Answers the next message box with `button`, once it shows.
+void AnswerNextBox(QObject* owner, QMessageBox::StandardButton button, QString* text) {
+    auto* timer = new QTimer(owner);
+    QObject::connect(timer, &QTimer::timeout, [timer, button, text] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            *text = box->text();
+            box->button(button)->click();
+        }
+    });
+    timer->start(10);
+}
+
+// One request through a proxy at `port` on 127.0.0.1; the answer as it came.
+QByteArray AskProxy(quint16 port, const QByteArray& request, const QByteArray& tunnelled = {}) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(5000))
+        return "no connection";
+    socket.write(request);
+    QByteArray answer;
+    bool tunnelSent = tunnelled.isEmpty();
+    WaitUntil(
+        [&] {
+            answer += socket.readAll();
+            if (!tunnelSent && answer.contains("\r\n\r\n")) {
+                socket.write(tunnelled);
+                tunnelSent = true;
+            }
+            return socket.state() == QAbstractSocket::UnconnectedState;
+        },
+        10000);
+    return answer + socket.readAll();
+}
+
+}  // namespace
+
+class ProxyTest : public QObject {
+    Q_OBJECT
+private:
+    HttpServer origin_;  // origin.test, which the engine finds at 127.0.0.2
+    HttpServer first_;   // two proxies, each answering the origin's page its own way
+    HttpServer second_;
+    std::unique_ptr<QTemporaryDir> profile_;
+    AppSettings settings_;
+    CMainFrame* frame_ = nullptr;
+
+    QString pageUrl() const {
+        return QStringLiteral("http://origin.test:%1/page").arg(origin_.port());
+    }
+    QByteArray proxiedPath() const { return pageUrl().toUtf8(); }
+    QString proxyIni() const { return profile_->filePath(QStringLiteral("Proxy.ini")); }
+
+    void writeProxyIni(const QString& text) {
+        QFile file(proxyIni());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QString(text)
+                       .replace(QStringLiteral("%1"), QString::number(first_.port()))
+                       .replace(QStringLiteral("%2"), QString::number(second_.port()))
+                       .toUtf8());
+    }
+    ProfileFile readProxyIni() const {
+        ProfileFile file;
+        file.Load(proxyIni().toStdString());
+        return file;
+    }
+    void openFrame() {
+        frame_ = ferulo::test::OpenTestMainFrame(settings_, profile_->path());
+        QVERIFY(frame_);
+    }
+    // Loads the page in a tab (a new one the first time) and tells who served it.
+    QString load() {
+        origin_.clearRequests();
+        first_.clearRequests();
+        second_.clearRequests();
+        CChildFrame* tab = frame_->tabHost()->activeTab();
+        if (!tab)
+            tab = frame_->tabHost()->OpenUrlInNewTab(pageUrl(), 0);
+        else
+            tab->view()->engine()->Refresh();
+        const auto served = [&] {
+            return origin_.requestCount("/page") * 100 + first_.requestCount(proxiedPath()) * 10 +
+                   second_.requestCount(proxiedPath());
+        };
+        WaitUntil([&] { return served() > 0; });
+        return served() == 100  ? QStringLiteral("direct")
+               : served() == 10 ? QStringLiteral("first proxy")
+               : served() == 1  ? QStringLiteral("second proxy")
+                                : QStringLiteral("served %1").arg(served());
+    }
+    // The engine hears of a new proxy setting only when it next resolves a request, and that
+    // request still goes the old way. So after a change at most one load may go the old way; the
+    // program asks the engine right away, so that usually none does.
+    bool loadsGo(const QString& expected) {
+        QString route;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            route = load();
+            if (route == expected)
+                return true;
+        }
+        qWarning() << "loads went" << route << "instead of" << expected;
+        return false;
+    }
+    // The entries the settings button's drop-down lists after its mode commands.
+    QStringList listedEntries(QList<QAction*>* actions = nullptr) {
+        std::unique_ptr<QMenu> menu(
+            frame_->commands()->buildMenu(ferulo::frame::kSettingsMenu, frame_));
+        emit menu->aboutToShow();
+        const QList<QAction*> items = menu->actions();
+        const qsizetype mode = items.indexOf(FindAction(frame_, 36059));
+        QStringList texts;
+        for (qsizetype i = mode + 1; i < items.size(); ++i) {
+            if (items[i]->isSeparator())
+                continue;
+            texts.append(items[i]->text() + (items[i]->isChecked() ? "*" : ""));
+            if (actions)
+                actions->append(items[i]);
+        }
+        return texts;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(origin_.start(QHostAddress(QStringLiteral("127.0.0.2"))));
+        QVERIFY(first_.start());
+        QVERIFY(second_.start());
+        origin_.route("/page", kPage);
+        first_.route(proxiedPath(), kProxied);
+        second_.route(proxiedPath(), kProxied);
+    }
+    void init() {
+        profile_ = std::make_unique<QTemporaryDir>();
+        frame_ = nullptr;
+    }
+    void cleanup() {
+        delete frame_;
+        frame_ = nullptr;
+    }
+
+    void directAndProxySwitchAtOnceForEveryTab() {
+        // Bit 3 belongs to someone else and stays.
+        writeProxyIni(
+            "[PROXY]\r\nProxy0=127.0.0.1:%1\r\nProxy1=127.0.0.1:%2\r\nUseProxyIndex=0\r\n"
+            "Extended_Style=10\r\n");
+        openFrame();
+        QVERIFY(loadsGo(QStringLiteral("direct")));
+        QVERIFY(FindAction(frame_, 36058)->isChecked());
+
+        FindAction(frame_, 36059)->trigger();
+        QVERIFY(loadsGo(QStringLiteral("first proxy")));
+        QCOMPARE(readProxyIni().Get("PROXY", "Extended_Style"), "12");
+        QVERIFY(FindAction(frame_, 36059)->isChecked());
+        QVERIFY(!FindAction(frame_, 36058)->isChecked());
+
+        // The list shows after a separator, checked at the chosen entry.
+        QList<QAction*> entries;
+        QCOMPARE(listedEntries(&entries),
+                 QStringList({QStringLiteral("127.0.0.1:%1*").arg(first_.port()),
+                              QStringLiteral("127.0.0.1:%1").arg(second_.port())}));
+        entries[1]->trigger();
+        QVERIFY(loadsGo(QStringLiteral("second proxy")));
+        QCOMPARE(readProxyIni().Get("PROXY", "UseProxyIndex"), "1");
+        QCOMPARE(listedEntries().value(1), QStringLiteral("127.0.0.1:%1*").arg(second_.port()));
+
+        FindAction(frame_, 36058)->trigger();
+        QVERIFY(loadsGo(QStringLiteral("direct")));
+        QCOMPARE(readProxyIni().Get("PROXY", "Extended_Style"), "10");
+    }
+
+    void theDesktopsSettingsWaitForTheNextStart() {
+        writeProxyIni("[PROXY]\r\nProxy0=127.0.0.1:%1\r\nExtended_Style=4\r\n");
+        openFrame();
+        QVERIFY(loadsGo(QStringLiteral("first proxy")));
+
+        QString asked;
+        AnswerNextBox(this, QMessageBox::No, &asked);
+        FindAction(frame_, 36057)->trigger();
+        QCOMPARE(asked,
+                 QStringLiteral("この設定は、Ferulo再起動後に有効になります。\n設定しますか？"));
+        QVERIFY(!FindAction(frame_, 36057)->isChecked());
+        QCOMPARE(readProxyIni().Get("PROXY", "Extended_Style"), "4");
+
+        AnswerNextBox(this, QMessageBox::Yes, &asked);
+        FindAction(frame_, 36057)->trigger();
+        QVERIFY(FindAction(frame_, 36057)->isChecked());
+        QVERIFY(!FindAction(frame_, 36059)->isChecked());
+        QCOMPARE(readProxyIni().Get("PROXY", "Extended_Style"), "1");
+        // Until the next start the pages still go through the proxy.
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(load(), QStringLiteral("first proxy"));
+    }
+
+    void anEmptyListOrEntryOffersNothingAndConnectsDirectly() {
+        // No file: the desktop's settings, and the file is made with that mode.
+        openFrame();
+        QVERIFY(FindAction(frame_, 36057)->isChecked());
+        QCOMPARE(readProxyIni().Get("PROXY", "Extended_Style"), "1");
+        QVERIFY(listedEntries().isEmpty());
+        // The test's desktop names no proxy, so the proxy mode has none to use.
+        FindAction(frame_, 36059)->trigger();
+        QVERIFY(loadsGo(QStringLiteral("direct")));
+    }
+
+    void aBypassListGoesThroughTheRelayToTheProxy() {
+        writeProxyIni(
+            "[PROXY]\r\nProxy0=127.0.0.1:%1\r\nExtended_Style=4\r\nBypass=*.intra.example\r\n");
+        openFrame();
+        QVERIFY(loadsGo(QStringLiteral("first proxy")));
+        // The relay asked for one request per connection; the engine alone would keep it open.
+        const ferulo::test::HttpRequest request = first_.requests().constLast();
+        QCOMPARE(request.headers.value("connection"), QByteArray("close"));
+        QVERIFY(!request.headers.contains("proxy-connection"));
+    }
+
+    void theRelayRoutesEachRequestByTheBypassList() {
+        ferulo::ui::ProxyRelay relay;
+        ferulo::frame::ProxyServer upstream;
+        upstream.host = "127.0.0.1";
+        upstream.port = first_.port();
+        const quint16 port = relay.route(upstream, ferulo::frame::ProxyBypassList("127.0.0.2"));
+        QVERIFY(port != 0);
+        const QString origin = QStringLiteral("127.0.0.2:%1").arg(origin_.port());
+
+        // Straight to the server, which sees only the path.
+        QByteArray answer = AskProxy(port, "GET http://" + origin.toUtf8() +
+                                               "/page HTTP/1.1\r\nHost: " + origin.toUtf8() +
+                                               "\r\nProxy-Connection: keep-alive\r\n\r\n");
+        QVERIFY2(answer.startsWith("HTTP/1.1 200") && answer.endsWith(kPage), answer);
+        QCOMPARE(origin_.requests().constLast().path, QByteArray("/page"));
+
+        // Anything else goes on to the proxy.
+        const QByteArray elsewhere = "http://127.0.0.3:1/page";
+        first_.route(elsewhere, kProxied);
+        answer = AskProxy(port, "GET " + elsewhere + " HTTP/1.1\r\nHost: 127.0.0.3:1\r\n\r\n");
+        QVERIFY2(answer.endsWith(kProxied), answer);
+
+        // A tunnel to a bypassed host is opened by the relay itself.
+        answer = AskProxy(port, "CONNECT " + origin.toUtf8() + " HTTP/1.1\r\n\r\n",
+                          "GET /page HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        QVERIFY2(answer.startsWith("HTTP/1.1 200 Connection established\r\n\r\nHTTP/1.1 200") &&
+                     answer.endsWith(kPage),
+                 answer);
+
+        QVERIFY(AskProxy(port, "GET /no-proxy-form HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 400"));
+        // A proxy that is not there.
+        upstream.port = 1;
+        relay.route(upstream, ferulo::frame::ProxyBypassList("127.0.0.2"));
+        QVERIFY(
+            AskProxy(port, "GET " + elsewhere + " HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 502"));
+    }
+};
+
+int main(int argc, char** argv) {
+    ferulo::test::PrepareEngineProcess();
+    // The engine never sends loopback names through a proxy; origin.test is not one.
+    ferulo::ui::AddEngineFlag("--host-resolver-rules=MAP origin.test 127.0.0.2");
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    int result = 0;
+    {
+        ferulo::test::EngineProfileScope engine;
+        ProxyTest tc;
+        result = QTest::qExec(&tc, argc, argv);
+    }
+    return result;
+}
+
+#include "tst_proxy.moc"

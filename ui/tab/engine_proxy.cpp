@@ -1,0 +1,99 @@
+#include "ui/tab/engine_proxy.h"
+
+#include <QCoreApplication>
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
+#include <QUrl>
+
+#include "core/frame/proxy_route.h"
+#include "ui/tab/proxy_relay.h"
+
+namespace ferulo::ui::engine_proxy {
+
+namespace {
+void SetApplicationProxy(const QNetworkProxy& proxy) {
+    // The engine reads the application proxy only while the system configuration is off.
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
+    QNetworkProxy::setApplicationProxy(proxy);
+}
+
+// Made on first use, ended with the application.
+ProxyRelay& Relay() {
+    static ProxyRelay* relay = new ProxyRelay(QCoreApplication::instance());
+    return *relay;
+}
+
+void UseServer(const std::string& proxyText, const std::string& bypassText) {
+    const std::optional<frame::ProxyServer> server = frame::ParseProxyServer(proxyText);
+    if (!server) {
+        UseDirect();
+        return;
+    }
+    const frame::ProxyBypassList bypass(bypassText);
+    if (server->kind == frame::ProxyServer::Kind::Http && bypass.NeedsRelay()) {
+        if (const quint16 port = Relay().route(*server, bypass)) {
+            SetApplicationProxy(
+                QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
+            return;
+        }
+    }
+    SetApplicationProxy(
+        QNetworkProxy(server->kind == frame::ProxyServer::Kind::Socks5 ? QNetworkProxy::Socks5Proxy
+                                                                       : QNetworkProxy::HttpProxy,
+                      QString::fromStdString(server->host), static_cast<quint16>(server->port)));
+}
+}  // namespace
+
+frame::ProxyMode ApplyStartMode(const QString& path) {
+    app::ProfileFile file;
+    file.Load(path.toStdString());
+    const frame::ProxyMode mode = frame::ReadProxyMode(file);
+    if (mode == frame::ProxyMode::Direct)
+        UseDirect();
+    else if (mode == frame::ProxyMode::Proxy)
+        UseProxy(file);
+    else
+        UseDesktopSettings();
+    frame::WriteProxyMode(file, mode);
+    file.Save(path.toStdString());  // a failed write is not reported
+    return mode;
+}
+
+void UseDesktopSettings() {
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::DefaultProxy);
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+}
+
+void UseDirect() {
+    SetApplicationProxy(QNetworkProxy::NoProxy);
+}
+
+void UseProxy(const app::ProfileFile& file) {
+    std::string proxy = frame::ProxyText(file, -1, {});
+    if (proxy.empty())
+        proxy = DesktopProxyServer();
+    UseServer(proxy, frame::BypassText(file, {std::string(), DesktopBypassList()}));
+}
+
+std::string DesktopProxyServer() {
+    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::systemProxyForQuery(
+        QNetworkProxyQuery(QUrl(QStringLiteral("http://www.example.com/"))));
+    for (const QNetworkProxy& proxy : proxies) {
+        const std::string address =
+            (proxy.hostName() + u':' + QString::number(proxy.port())).toStdString();
+        if (proxy.type() == QNetworkProxy::HttpProxy)
+            return address;
+        if (proxy.type() == QNetworkProxy::Socks5Proxy)
+            return "socks5://" + address;
+    }
+    return std::string();
+}
+
+std::string DesktopBypassList() {
+    QByteArray bypass = qgetenv("no_proxy");
+    if (bypass.isEmpty())
+        bypass = qgetenv("NO_PROXY");
+    return bypass.toStdString();
+}
+
+}  // namespace ferulo::ui::engine_proxy

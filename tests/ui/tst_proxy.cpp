@@ -23,6 +23,7 @@
 #include "ui/frame/main_frame.h"
 #include "ui/tab/browser_engine.h"
 #include "ui/tab/child_frame.h"
+#include "ui/tab/engine_proxy.h"
 #include "ui/tab/ferulo_view.h"
 #include "ui/tab/proxy_relay.h"
 #include "ui/tab/tab_host.h"
@@ -255,6 +256,34 @@ private slots:
         QVERIFY(!request.headers.contains("proxy-connection"));
     }
 
+    void theDesktopsProxyComesFromItsEnvironment_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("server");
+        QTest::newRow("http_proxy")
+            << QByteArray("http_proxy") << QByteArray("http://p.example:3128/") << "p.example:3128";
+        QTest::newRow("HTTP_PROXY")
+            << QByteArray("HTTP_PROXY") << QByteArray("http://q.example:8080") << "q.example:8080";
+        QTest::newRow("https_proxy alone")
+            << QByteArray("https_proxy") << QByteArray("http://s.example:3129") << "s.example:3129";
+        QTest::newRow("none") << QByteArray("http_proxy") << QByteArray() << "";
+    }
+    void theDesktopsProxyComesFromItsEnvironment() {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, value);
+        QFETCH(QString, server);
+        qputenv(name.constData(), value);
+        qputenv("no_proxy", "localhost,.intra.example");
+        const QString found =
+            QString::fromStdString(ferulo::ui::engine_proxy::DesktopProxyServer());
+        const QString bypass =
+            QString::fromStdString(ferulo::ui::engine_proxy::DesktopBypassList());
+        qunsetenv(name.constData());
+        qunsetenv("no_proxy");
+        QCOMPARE(found, server);
+        QCOMPARE(bypass, QStringLiteral("localhost,.intra.example"));
+    }
+
     void theRelayRoutesEachRequestByTheBypassList() {
         ferulo::ui::ProxyRelay relay;
         ferulo::frame::ProxyServer upstream;
@@ -294,6 +323,10 @@ private slots:
 };
 
 int main(int argc, char** argv) {
+    // The tests say which desktop proxy there is, whatever the machine running them uses.
+    for (const char* name : {"http_proxy", "https_proxy", "all_proxy", "no_proxy", "HTTP_PROXY",
+                             "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY"})
+        qunsetenv(name);
     ferulo::test::PrepareEngineProcess();
     // The engine never sends loopback names through a proxy; origin.test is not one.
     ferulo::ui::AddEngineFlag("--host-resolver-rules=MAP origin.test 127.0.0.2");

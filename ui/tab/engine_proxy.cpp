@@ -76,15 +76,18 @@ void UseProxy(const app::ProfileFile& file) {
 }
 
 std::string DesktopProxyServer() {
-    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::systemProxyForQuery(
-        QNetworkProxyQuery(QUrl(QStringLiteral("http://www.example.com/"))));
-    for (const QNetworkProxy& proxy : proxies) {
-        const std::string address =
-            (proxy.hostName() + u':' + QString::number(proxy.port())).toStdString();
-        if (proxy.type() == QNetworkProxy::HttpProxy)
-            return address;
-        if (proxy.type() == QNetworkProxy::Socks5Proxy)
-            return "socks5://" + address;
+    // The proxy for web pages: the one for http, else the one for https.
+    for (const char* probe : {"http://www.example.com/", "https://www.example.com/"}) {
+        const QList<QNetworkProxy> proxies = QNetworkProxyFactory::systemProxyForQuery(
+            QNetworkProxyQuery(QUrl(QString::fromLatin1(probe))));
+        for (const QNetworkProxy& proxy : proxies) {
+            const std::string address =
+                (proxy.hostName() + u':' + QString::number(proxy.port())).toStdString();
+            if (proxy.type() == QNetworkProxy::HttpProxy)
+                return address;
+            if (proxy.type() == QNetworkProxy::Socks5Proxy)
+                return "socks5://" + address;
+        }
     }
     return std::string();
 }

@@ -348,16 +348,18 @@ private slots:
     }
 
     void versionDialogShowsTheBuildsVersion() {
-        QString line, link;
+        QString line, copyright, link;
         bool icon = false;
         OnNextModal(this, [&](QWidget* modal) {
             line = modal->findChild<QLabel*>(QStringLiteral("versionLine"))->text();
+            copyright = modal->findChild<QLabel*>(QStringLiteral("copyrightLine"))->text();
             link = modal->findChild<QLabel*>(QStringLiteral("homePageLink"))->text();
             icon = !modal->findChild<QLabel*>(QStringLiteral("programIcon"))->pixmap().isNull();
             qobject_cast<QDialog*>(modal)->accept();
         });
         trigger(cmd::kVersion);
         QCOMPARE(line, QStringLiteral("Ferulo ver " FERULO_EXPECTED_VERSION));
+        QVERIFY(copyright.startsWith(QStringLiteral("Copyright (C) ")));
         QVERIFY(link.contains(QStringLiteral("href=\"") + ferulo::ui::ProgramHomePage()));
         QVERIFY(icon);
     }

@@ -68,6 +68,8 @@ VersionDialog::VersionDialog(QWidget* parent) : QDialog(parent) {
     layout->addLayout(top);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Wide enough for its caption.
+    setMinimumWidth(360);
 }
 
 }  // namespace ferulo::ui

@@ -1,6 +1,6 @@
 #include "ui/settings/open_url_dialog.h"
 
-#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -31,14 +31,19 @@ OpenUrlDialog::OpenUrlDialog(Mode mode, const app::AppSettings& settings,
     auto* label = new QLabel(QStringLiteral("URL"), this);
     label->setBuddy(urlEdit_);
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    QPushButton* browse =
-        buttons->addButton(QStringLiteral("参照(&R)..."), QDialogButtonBox::ActionRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // OK, キャンセル and then 参照, as in the desktop's own run-a-command boxes.
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    auto* browse = new QPushButton(QStringLiteral("参照(&R)..."), this);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(browse, &QPushButton::clicked, this, &OpenUrlDialog::browse);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(browse);
 
     auto* fields = new QGridLayout;
     fields->addWidget(hint, 0, 0, 1, 2);
@@ -46,7 +51,7 @@ OpenUrlDialog::OpenUrlDialog(Mode mode, const app::AppSettings& settings,
     fields->addWidget(urlEdit_, 1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addWidget(buttons);
+    layout->addLayout(buttons);
     urlEdit_->setFocus();
 }
 
@@ -73,6 +78,9 @@ void OpenUrlDialog::browse() {
     QFileDialog files(this, QStringLiteral("開く"));
     files.setFileMode(QFileDialog::ExistingFile);
     files.setAcceptMode(QFileDialog::AcceptOpen);
+    files.setDirectory(QDir::home());
+    // Each entry's name already shows its patterns.
+    files.setOption(QFileDialog::HideNameFilterDetails);
     files.setNameFilters({
         QStringLiteral("HTMLファイル(*.htm;*.html;*.shtml) (*.htm *.html *.shtml)"),
         QStringLiteral("テキストファイル(*.txt) (*.txt)"),

@@ -1,9 +1,6 @@
 #include "ui/app/main_window_root.h"
 
-#include <QSet>
-#include <QStringList>
-
-#include "core/app/history_store.h"
+#include "ui/app/version_command.h"
 #include "ui/frame/address_bar_band.h"
 #include "ui/frame/bar_switches.h"
 #include "ui/frame/command_host.h"
@@ -11,11 +8,13 @@
 #include "ui/frame/loading_animation.h"
 #include "ui/frame/main_frame.h"
 #include "ui/frame/main_menu.h"
+#include "ui/frame/open_url_command.h"
 #include "ui/frame/proxy_choice.h"
 #include "ui/frame/status_texts.h"
 #include "ui/frame/tab_strip_binding.h"
 #include "ui/frame/toolbar_band.h"
 #include "ui/frame/window_sets.h"
+#include "ui/frame/window_sizes.h"
 #include "ui/panes/closed_document_history.h"
 #include "ui/panes/document_pane.h"
 #include "ui/panes/favorite_pages.h"
@@ -23,6 +22,7 @@
 #include "ui/panes/favorite_window.h"
 #include "ui/search/in_page_search.h"
 #include "ui/settings/popup_blocker.h"
+#include "ui/settings/url_completion.h"
 #include "ui/tab/content_switches.h"
 #include "ui/tab/mouse_gestures.h"
 #include "ui/tab/page_commands.h"
@@ -34,26 +34,13 @@
 
 namespace ferulo::ui {
 
-namespace {
-QStringList RecentUrls(const app::HistoryStore& history) {
-    QStringList urls;
-    QSet<QString> seen;
-    for (const app::Visit& visit : history.RecentVisits(2000)) {
-        const QString url = QString::fromStdString(visit.url);
-        if (!seen.contains(url)) {
-            seen.insert(url);
-            urls.append(url);
-        }
-    }
-    return urls;
-}
-}  // namespace
-
 CMainFrame* MakeMainWindow(app::AppSettings& settings, const QString& profileDir,
                            const app::HistoryStore* history) {
     auto* window = new CMainFrame(settings, profileDir);
     const FeatureContext context{*window, *window->tabHost(), *window->commands(), settings,
                                  profileDir};
+    // Typed addresses complete from the history, read when a field asks.
+    const UrlCompletion completion(history);
 
     // The top bar's bands, in the order they are first laid out.
     auto* address = new AddressBar(context);
@@ -65,14 +52,17 @@ CMainFrame* MakeMainWindow(app::AppSettings& settings, const QString& profileDir
 
     new PageCommands(context);
     new PageTools(context);
-    new TabCommands(context);
+    new TabCommands(context, completion);
     new TabSwitches(context);
     new ContentSwitches(context);
     new MouseGestures(context);
     new InPageSearch(context);
     new SelectionMenu(context);
     new PopupBlocker(context);
-    new WindowSets(context);
+    new WindowSets(context, completion);
+    new OpenUrlCommand(context, completion);
+    new WindowSizes(context);
+    new VersionCommand(context);
     new ProxyChoice(context);
     auto* documents = new DocumentPane(context);
     new ClosedDocumentHistory(context, documents);
@@ -84,7 +74,7 @@ CMainFrame* MakeMainWindow(app::AppSettings& settings, const QString& profileDir
     new MainMenu(context);
 
     if (history)
-        address->setCompletionUrls(RecentUrls(*history));
+        address->setCompletionUrls(completion.recentUrls());
     return window;
 }
 

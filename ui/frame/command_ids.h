@@ -30,7 +30,14 @@ inline constexpr int kTextSizeSmallest = 32778;
 inline constexpr int kNewPageByCtrlN = 32790;
 inline constexpr int kDocumentWindow = 32817;
 inline constexpr int kCloseOthersMain = 32828;
+inline constexpr int kOpenUrl = 36012;
 inline constexpr int kGoTo = 36013;
+inline constexpr int kTabSize1024 = 36020;
+inline constexpr int kTabSize800 = 36021;
+inline constexpr int kTabSizeAsk = 36022;
+inline constexpr int kMainSize1024 = 36023;
+inline constexpr int kMainSize800 = 36024;
+inline constexpr int kMainSizeAsk = 36025;
 inline constexpr int kStopAll = 36046;
 inline constexpr int kReloadAll = 36047;
 inline constexpr int kCopyUrl = 36050;
@@ -75,6 +82,7 @@ inline constexpr int kCut = 57635;
 inline constexpr int kCopy = 57634;
 inline constexpr int kPaste = 57637;
 inline constexpr int kSelectAll = 57642;
+inline constexpr int kVersion = 57664;
 inline constexpr int kExit = 57665;
 
 }  // namespace ferulo::ui::cmd

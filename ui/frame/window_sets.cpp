@@ -17,8 +17,8 @@
 
 namespace ferulo::ui {
 
-WindowSets::WindowSets(const FeatureContext& context)
-    : QObject(&context.window), context_(context) {
+WindowSets::WindowSets(const FeatureContext& context, UrlCompletion completion)
+    : QObject(&context.window), context_(context), completion_(completion) {
     CommandHost& commands = context.commands;
     commands.add(cmd::kSaveWindowSet, QStringLiteral("ウインドウの保存(&D)"), Keys({"Ctrl+S"}),
                  [this] { save(); });
@@ -69,7 +69,7 @@ void WindowSets::restore(const char* fileName, const QString& question) {
 void WindowSets::addStartUpUrl() {
     CFeruloView* view = context_.tabs.activeView();
     StartUpUrlDialog dialog(view ? QString::fromStdString(view->state().url) : QString(), true,
-                            &context_.window);
+                            completion_, &context_.window);
     if (dialog.exec() != QDialog::Accepted)
         return;
     app::AppendStartUpEntry(

@@ -5,13 +5,15 @@
 #include <QObject>
 
 #include "ui/frame/feature_context.h"
+#include "ui/settings/url_completion.h"
 
 namespace ferulo::ui {
 
 class WindowSets : public QObject {
     Q_OBJECT
 public:
-    explicit WindowSets(const FeatureContext& context);
+    // The start-up URL dialog completes from `completion`.
+    WindowSets(const FeatureContext& context, UrlCompletion completion);
 
 private:
     void save();
@@ -20,6 +22,7 @@ private:
     void toggleSeveralInstances();
 
     const FeatureContext context_;
+    const UrlCompletion completion_;
 };
 
 }  // namespace ferulo::ui

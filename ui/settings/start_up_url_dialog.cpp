@@ -5,27 +5,39 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include "core/settings/dialog_checks.h"
+#include "ui/app/application_icon.h"
 
 namespace ferulo::ui {
 
-StartUpUrlDialog::StartUpUrlDialog(const QString& url, bool enabled, QWidget* parent)
+StartUpUrlDialog::StartUpUrlDialog(const QString& url, bool enabled,
+                                   const UrlCompletion& completion, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("スタートアップ設定"));
     urlEdit_ = new QLineEdit(url, this);
+    urlEdit_->setObjectName(QStringLiteral("urlEdit"));
     urlEdit_->setMinimumWidth(420);
+    completion.attachTo(urlEdit_);
+    setWindowIcon(ApplicationIcon());
     enabledBox_ = new QCheckBox(QStringLiteral("有効にする"), this);
+    enabledBox_->setObjectName(QStringLiteral("enabledBox"));
     enabledBox_->setChecked(enabled);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("URL"), urlEdit_);
     form->addRow(QString(), enabledBox_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    urlEdit_->setFocus();
 }
 
 QString StartUpUrlDialog::url() const {
@@ -37,7 +49,7 @@ bool StartUpUrlDialog::isEnabledEntry() const {
 }
 
 void StartUpUrlDialog::accept() {
-    if (urlEdit_->text().isEmpty()) {
+    if (settings::IsEntryMissing(urlEdit_->text().toStdString())) {
         QMessageBox::warning(this, QStringLiteral("Ferulo"),
                              QStringLiteral("URLを入力して下さい。"));
         urlEdit_->setFocus();

@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include "ui/settings/url_completion.h"
+
 class QCheckBox;
 class QLineEdit;
 
@@ -11,11 +13,14 @@ namespace ferulo::ui {
 class StartUpUrlDialog : public QDialog {
     Q_OBJECT
 public:
-    StartUpUrlDialog(const QString& url, bool enabled, QWidget* parent = nullptr);
+    // The URL field always offers `completion`. New entries come with `enabled` true.
+    StartUpUrlDialog(const QString& url, bool enabled, const UrlCompletion& completion,
+                     QWidget* parent = nullptr);
 
     QString url() const;
     bool isEnabledEntry() const;
 
+    // Refuses an empty URL and stays open.
     void accept() override;
 
 private:

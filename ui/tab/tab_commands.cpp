@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QInputDialog>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPointer>
@@ -18,6 +17,7 @@
 #include "ui/frame/command_host.h"
 #include "ui/frame/command_ids.h"
 #include "ui/frame/main_frame.h"
+#include "ui/settings/open_url_dialog.h"
 #include "ui/tab/browser_engine.h"
 #include "ui/tab/child_frame.h"
 #include "ui/tab/ferulo_view.h"
@@ -46,8 +46,8 @@ void CopyText(const std::string& text) {
 }
 }  // namespace
 
-TabCommands::TabCommands(const FeatureContext& context)
-    : QObject(&context.window), context_(context) {
+TabCommands::TabCommands(const FeatureContext& context, UrlCompletion completion)
+    : QObject(&context.window), context_(context), completion_(completion) {
     CommandHost& commands = context.commands;
     TabHost& tabs = context.tabs;
     // A command on the active tab does nothing without one.
@@ -162,13 +162,12 @@ void TabCommands::goTo() {
     const QPointer<CFeruloView> view = context_.tabs.activeView();
     if (!view)
         return;
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(&context_.window, QStringLiteral("移動"), QStringLiteral("URL"),
-                              QLineEdit::Normal, QString::fromStdString(view->state().url), &ok);
-    // The tab may have gone while the question was open.
-    if (ok && view && !text.trimmed().isEmpty())
-        view->navigate(text);
+    OpenUrlDialog dialog(OpenUrlDialog::Mode::Move, context_.settings, completion_,
+                         &context_.window);
+    dialog.setUrl(QString::fromStdString(view->state().url));
+    // The tab may have gone while the dialog was open.
+    if (dialog.exec() == QDialog::Accepted && view && !dialog.url().isEmpty())
+        view->navigate(dialog.url());
 }
 
 void TabCommands::arrange(bool cascade, bool sideBySide) {

@@ -5,13 +5,15 @@
 #include <QObject>
 
 #include "ui/frame/feature_context.h"
+#include "ui/settings/url_completion.h"
 
 namespace ferulo::ui {
 
 class TabCommands : public QObject {
     Q_OBJECT
 public:
-    explicit TabCommands(const FeatureContext& context);
+    // The address dialog of "移動" completes from `completion`.
+    TabCommands(const FeatureContext& context, UrlCompletion completion);
 
 private:
     void openNewPage(int command);
@@ -22,6 +24,7 @@ private:
     void updateStates();
 
     const FeatureContext context_;
+    const UrlCompletion completion_;
 };
 
 }  // namespace ferulo::ui

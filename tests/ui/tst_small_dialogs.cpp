@@ -309,6 +309,17 @@ private slots:
         QCOMPARE(dialog.newHeight(), 600);
     }
 
+    // A new tab opens maximised; restored, it keeps a usable size rather than its title bar.
+    void aNewTabRestoresToAUsableSize() {
+        CChildFrame* tab = openLoaded(QStringLiteral("/p"));
+        QVERIFY(tab);
+        QVERIFY(tab->isMaximized());
+        tab->showNormal();
+        const QSize area = frame_->tabHost()->area()->viewport()->size();
+        QVERIFY2(tab->width() >= area.width() / 2 && tab->height() >= area.height() / 2,
+                 qPrintable(QStringLiteral("%1x%2").arg(tab->width()).arg(tab->height())));
+    }
+
     // 36020 restores the active tab window to exactly 1024 x 768 at the tab area's corner;
     // 36022 opens with that restored size even while the tab is maximised again.
     void tabWindowSizes() {

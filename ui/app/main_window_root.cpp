@@ -6,6 +6,7 @@
 #include "core/app/history_store.h"
 #include "ui/frame/address_bar_band.h"
 #include "ui/frame/bar_switches.h"
+#include "ui/frame/clipboard_watch.h"
 #include "ui/frame/command_host.h"
 #include "ui/frame/feature_context.h"
 #include "ui/frame/loading_animation.h"
@@ -14,6 +15,7 @@
 #include "ui/frame/status_texts.h"
 #include "ui/frame/tab_strip_binding.h"
 #include "ui/frame/toolbar_band.h"
+#include "ui/frame/tray_icon.h"
 #include "ui/frame/window_sets.h"
 #include "ui/panes/closed_document_history.h"
 #include "ui/panes/document_pane.h"
@@ -77,6 +79,8 @@ CMainFrame* MakeMainWindow(app::AppSettings& settings, const QString& profileDir
     auto* favoritePages = new FavoritePages(context);
     new FavoriteWindow(context, *favoritePages);
     new FavoritePopups(context);
+    new TrayIcon(context);
+    new ClipboardWatch(context);
 
     window->commands()->completeFromTable();
     new MainMenu(context);

@@ -95,7 +95,8 @@ class TrayTest(FeruloTestCase):
         return ":" + number.decode().strip()
 
     def visible_main_windows(self, display):
-        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Ferulo( |$)"],
+        # The title names the page of the maximised tab; the icon's window is named as well.
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", r"^Ferulo - \[page\]$"],
                              capture_output=True, text=True, env=dict(os.environ, DISPLAY=display)).stdout
         return [int(w) for w in out.split()]
 

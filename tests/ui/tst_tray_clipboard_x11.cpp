@@ -374,14 +374,25 @@ private slots:
         QVERIFY(frame_->isClosing());
     }
 
-    void windowComesBackWhenTheTrayGoes() {
+    void theTrayGoesAndComesBack() {
         QVERIFY(startTray());
         QVERIFY(openWindow(true));
+        QSystemTrayIcon* icon = trayIcon();
+        QVERIFY(icon);
         PressCloseBox(frame_);
         FERULO_TRY_VERIFY(!frame_->isVisible());
         QVERIFY(!frame_->isClosing());
         stopTray();
         // Nothing could show it again otherwise.
+        FERULO_TRY_VERIFY(frame_->isVisible());
+        QVERIFY(!frame_->isClosing());
+        // A tray that is started again gets the icon again, and the window can go into it.
+        QVERIFY(!inTray(icon));
+        QVERIFY(startTray());
+        FERULO_TRY_VERIFY(inTray(icon));
+        PressCloseBox(frame_);
+        FERULO_TRY_VERIFY(!frame_->isVisible());
+        QVERIFY(ClickAt(icon->geometry().center(), 1));
         FERULO_TRY_VERIFY(frame_->isVisible());
         QVERIFY(!frame_->isClosing());
     }

@@ -147,9 +147,10 @@ int CFeruloApp::run(int& argc, char** argv) {
     // A signal during start-up ends the run as soon as the window exists.
     exitSignals_ = new ExitSignals(this);
     bool exitRequested = false;
-    connect(exitSignals_, &ExitSignals::exitRequested, this, [this, &exitRequested] {
+    bool started = false;  // from then on the window may be hidden in the tray
+    connect(exitSignals_, &ExitSignals::exitRequested, this, [this, &exitRequested, &started] {
         exitRequested = true;
-        if (mainFrame_ && mainFrame_->isVisible()) {
+        if (mainFrame_ && (started || mainFrame_->isVisible())) {
             mainFrame_->close();
         } else if (QWidget* question = QApplication::activeModalWidget()) {
             question->close();  // a question during start-up must not keep the process alive
@@ -167,6 +168,7 @@ int CFeruloApp::run(int& argc, char** argv) {
     }
     if (!initInstance(arguments))
         return 1;
+    started = true;
     if (exitRequested)
         QTimer::singleShot(0, mainFrame_, &QWidget::close);
     connect(&application, &QGuiApplication::commitDataRequest, this, [this] {

@@ -3,6 +3,7 @@
 #include "ui/app/version_command.h"
 #include "ui/frame/address_bar_band.h"
 #include "ui/frame/bar_switches.h"
+#include "ui/frame/clipboard_watch.h"
 #include "ui/frame/command_host.h"
 #include "ui/frame/feature_context.h"
 #include "ui/frame/loading_animation.h"
@@ -13,6 +14,7 @@
 #include "ui/frame/status_texts.h"
 #include "ui/frame/tab_strip_binding.h"
 #include "ui/frame/toolbar_band.h"
+#include "ui/frame/tray_icon.h"
 #include "ui/frame/window_sets.h"
 #include "ui/frame/window_sizes.h"
 #include "ui/panes/closed_document_history.h"
@@ -69,6 +71,8 @@ CMainFrame* MakeMainWindow(app::AppSettings& settings, const QString& profileDir
     auto* favoritePages = new FavoritePages(context);
     new FavoriteWindow(context, *favoritePages);
     new FavoritePopups(context);
+    new TrayIcon(context);
+    new ClipboardWatch(context);
 
     window->commands()->completeFromTable();
     new MainMenu(context);

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -311,13 +312,29 @@ private slots:
 
     // A new tab opens maximised; restored, it keeps a usable size rather than its title bar.
     void aNewTabRestoresToAUsableSize() {
-        CChildFrame* tab = openLoaded(QStringLiteral("/p"));
-        QVERIFY(tab);
-        QVERIFY(tab->isMaximized());
-        tab->showNormal();
-        const QSize area = frame_->tabHost()->area()->viewport()->size();
-        QVERIFY2(tab->width() >= area.width() / 2 && tab->height() >= area.height() / 2,
-                 qPrintable(QStringLiteral("%1x%2").arg(tab->width()).arg(tab->height())));
+        const auto usable = [this] {
+            const QSize area = frame_->tabHost()->area()->viewport()->size();
+            return QSize(std::max(area.width() * 3 / 4, 400), std::max(area.height() * 3 / 4, 300));
+        };
+        CChildFrame* restored = openLoaded(QStringLiteral("/p"));
+        QVERIFY(restored && restored->isMaximized());
+        restored->showNormal();
+        FERULO_TRY_COMPARE(restored->size(), usable());
+
+        // The size dialog offers that size for a tab that was never restored, which stays
+        // maximised.
+        CChildFrame* maximized = openLoaded(QStringLiteral("/p"));
+        QVERIFY(maximized && maximized->isMaximized());
+        QString shown;
+        OnNextModal(this, [&](QWidget* modal) {
+            auto* height = modal->findChild<QAbstractSpinBox*>(QStringLiteral("heightField"));
+            shown = modal->findChild<QAbstractSpinBox*>(QStringLiteral("widthField"))->text() +
+                    QLatin1Char('x') + height->text();
+            QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+        });
+        trigger(cmd::kTabSizeAsk);
+        QCOMPARE(shown, QStringLiteral("%1x%2").arg(usable().width()).arg(usable().height()));
+        QVERIFY(maximized->isMaximized());
     }
 
     // 36020 restores the active tab window to exactly 1024 x 768 at the tab area's corner;

@@ -28,6 +28,7 @@ QRect RestoredGeometry(CChildFrame* tab) {
         return tab->geometry();
     const Qt::WindowStates state = tab->windowState();
     tab->showNormal();
+    tab->giveUsableNormalSize();
     const QRect restored = tab->geometry();
     tab->setWindowState(state);
     return restored;

@@ -1,11 +1,19 @@
 #include "ui/tab/child_frame.h"
 
 #include <QCloseEvent>
+#include <QMdiArea>
+#include <QTimer>
+#include <algorithm>
 
 #include "ui/frame/command_ids.h"
 #include "ui/tab/browser_engine.h"
 
 namespace ferulo::ui {
+
+namespace {
+constexpr int kUsableWidth = 400;
+constexpr int kUsableHeight = 300;
+}  // namespace
 
 CChildFrame::CChildFrame(const TabEnvironment& environment, const CFeruloView* opener,
                          QWidget* parent)
@@ -23,6 +31,28 @@ CChildFrame::CChildFrame(const TabEnvironment& environment, const CFeruloView* o
     });
     // A page closing itself goes the way of every other close.
     connect(view_, &CFeruloView::closeRequested, this, &QMdiSubWindow::close, Qt::QueuedConnection);
+    connect(this, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates, Qt::WindowStates now) {
+                // Tabs pass through the normal state while another one is activated and
+                // maximised; only one that stays normal matters.
+                if (!(now & (Qt::WindowMaximized | Qt::WindowMinimized)))
+                    QTimer::singleShot(0, this, &CChildFrame::giveUsableNormalSize);
+            });
+}
+
+void CChildFrame::giveUsableNormalSize() {
+    // A tab opened maximised has only its title bar as its normal size; restored by the user it
+    // takes three quarters of the tab area. Tabs behind the active one keep their small size:
+    // sizing them, or any tab before its first show, costs their page a layout.
+    const QMdiArea* area = mdiArea();
+    if (!area || area->activeSubWindow() != this ||
+        windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))
+        return;
+    if (width() < kUsableWidth || height() < kUsableHeight) {
+        const QSize space = area->viewport()->size();
+        resize(std::max(space.width() * 3 / 4, kUsableWidth),
+               std::max(space.height() * 3 / 4, kUsableHeight));
+    }
 }
 
 void CChildFrame::toggleAutoReload() {

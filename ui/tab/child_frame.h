@@ -16,6 +16,9 @@ public:
                 QWidget* parent = nullptr);
 
     CFeruloView* view() const { return view_; }
+    // The active tab, in its normal state with only its title bar as its size (it opened
+    // maximised), takes three quarters of the tab area. Done by itself when the user restores it.
+    void giveUsableNormalSize();
     // Auto reload on at the user's interval, or off.
     void toggleAutoReload();
 

@@ -1,7 +1,5 @@
 #include "ui/tab/tab_host.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiArea>
@@ -262,10 +260,6 @@ bool TabHost::registerTab(CChildFrame* tab) {
 
 void TabHost::showFirstTime(CChildFrame* tab, QMdiSubWindow* previous) {
     const bool activate = frame::ShouldActivateNewTab(tab->openSource, tabSet_.size(), settings_);
-    // The size the tab gets back when it is restored; a window never shown at its normal size
-    // would keep only its title bar.
-    const QSize area = area_->viewport()->size();
-    tab->resize(std::max(area.width() * 3 / 4, 400), std::max(area.height() * 3 / 4, 300));
     tab->showMaximized();
     if (!activate && previous)
         area_->setActiveSubWindow(previous);

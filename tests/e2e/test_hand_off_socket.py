@@ -64,7 +64,7 @@ class HandOffSocketTest(FeruloTestCase):
         p, path = self.start_instance()
         many = self.start(*["about:blank#%d" % i for i in range(200)], XDG_RUNTIME_DIR=self.runtime)
         self.assertEqual(many.wait(30), 0)
-        # The 200 tabs open in steps: between two of them the window answers.
+        # While the window opens the 200 tabs, later starts are answered on a thread of their own.
         times = []
         for i in range(8):
             times.append(self.answer_time(path, self.server.url("/late%d" % i)))

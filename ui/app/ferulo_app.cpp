@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 
@@ -64,6 +65,7 @@ CFeruloApp::CFeruloApp() {
 }
 
 CFeruloApp::~CFeruloApp() {
+    stopHandOffs();
     if (g_app == this)
         g_app = nullptr;
 }
@@ -162,9 +164,15 @@ int CFeruloApp::run(int& argc, char** argv) {
 
     // Without the lock (a read-only profile) a socket at the path may be another's.
     if (profileLock_.held()) {
-        instance_ = new SingleInstance(instanceName, this);
-        instance_->listen();
+        instanceThread_ = new QThread(this);
+        instanceThread_->setObjectName(QStringLiteral("hand-off"));
+        instance_ = new SingleInstance(instanceName);
+        instance_->moveToThread(instanceThread_);
         connect(instance_, &SingleInstance::argumentsReceived, this, &CFeruloApp::receiveHandOff);
+        instanceThread_->start();
+        QMetaObject::invokeMethod(
+            instance_, [instance = instance_] { instance->listen(); },
+            Qt::BlockingQueuedConnection);
     }
     if (!initInstance(arguments))
         return 1;
@@ -262,8 +270,19 @@ void CFeruloApp::openUrls(const QStringList& urls) {
     mainFrame_->tabHost()->OpenUrlsInSteps(urls, frame::kOpenLink);
 }
 
+void CFeruloApp::stopHandOffs() {
+    if (!instance_)
+        return;
+    QMetaObject::invokeMethod(
+        instance_, [instance = instance_] { delete instance; }, Qt::BlockingQueuedConnection);
+    instance_ = nullptr;
+    instanceThread_->quit();
+    instanceThread_->wait();
+}
+
 void CFeruloApp::receiveHandOff(const QStringList& arguments) {
-    if (!mainFrame_)
+    // One that was on its way when the exit began is not opened any more.
+    if (!mainFrame_ || !instance_)
         return;
     if (mainFrame_->isMinimized())
         mainFrame_->showNormal();
@@ -290,8 +309,7 @@ void CFeruloApp::writeSessionFile(const char* fileName) {
 
 void CFeruloApp::beginShutdown() {
     // A later start now waits for the profile instead of handing its URLs to a closing window.
-    delete instance_;
-    instance_ = nullptr;
+    stopHandOffs();
     // This may run inside a dialog's loop on a tab's stack (a page's alert, print, a question):
     // nothing is closed here. Every event loop ends, and the tabs go once exec() has returned.
     mainFrame_->hide();

@@ -13,6 +13,8 @@
 
 class QTimer;
 
+class QThread;
+
 namespace ferulo::ui {
 
 class CMainFrame;
@@ -41,6 +43,7 @@ private:
     void onFileNew();
     void openUrls(const QStringList& urls);
     void receiveHandOff(const QStringList& arguments);
+    void stopHandOffs();
     void writeAutosave();
     // The open tabs' addresses, and those still waiting to open.
     void writeSessionFile(const char* fileName);
@@ -59,7 +62,10 @@ private:
     QString executableDir_;
     CMainFrame* mainFrame_ = nullptr;
     QPointer<ProgressBox> progress_;
+    // Answers later starts on a thread of its own, so that they end at once however busy the
+    // window is; what they hand over is opened when the window gets to it.
     SingleInstance* instance_ = nullptr;
+    QThread* instanceThread_ = nullptr;
     ExitSignals* exitSignals_ = nullptr;
     QTimer* autosave_ = nullptr;
     bool exitCleanupDone_ = false;

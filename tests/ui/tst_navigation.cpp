@@ -60,7 +60,13 @@ private:
             frame_->findChild<QMdiArea*>()->setActiveSubWindow(tab);
             ferulo::test::Pause(300);  // shown again before it takes clicks
         }
-        QWidget* target = tab->view()->engine()->widget()->focusProxy();
+        // Input that comes before the page has shown a frame is dropped by the engine.
+        ferulo::ui::BrowserEngine* engine = tab->view()->engine();
+        ferulo::test::RunInPage(
+            engine, QStringLiteral("window.framed = false; requestAnimationFrame(() => "
+                                   "requestAnimationFrame(() => window.framed = true))"));
+        QVERIFY(ferulo::test::WaitForPageValue(engine, QStringLiteral("window.framed"), true));
+        QWidget* target = engine->widget()->focusProxy();
         QTest::mouseMove(target, QPoint(60, 40));
         QTest::mouseClick(target, button, {}, QPoint(60, 40));
     }
@@ -242,7 +248,13 @@ private slots:
         server_.route("/menu", linkPage("/target"));
         CChildFrame* tab = openAndWait(url("/menu"));
         QVERIFY(tab);
-        QWidget* target = tab->view()->engine()->widget()->focusProxy();
+        // Input that comes before the page has shown a frame is dropped by the engine.
+        ferulo::ui::BrowserEngine* engine = tab->view()->engine();
+        ferulo::test::RunInPage(
+            engine, QStringLiteral("window.framed = false; requestAnimationFrame(() => "
+                                   "requestAnimationFrame(() => window.framed = true))"));
+        QVERIFY(ferulo::test::WaitForPageValue(engine, QStringLiteral("window.framed"), true));
+        QWidget* target = engine->widget()->focusProxy();
         QTest::mouseMove(target, QPoint(60, 40));
         QTest::mouseClick(target, Qt::RightButton, {}, QPoint(60, 40));
         QMenu* menu = nullptr;

@@ -188,6 +188,17 @@ private:
 
     // The icon sits in the tray at the top right, no longer where it was made.
     static bool inTray(const QSystemTrayIcon* icon) { return icon->geometry().x() > 0; }
+    // A tray that has just started may still move the icon while it sizes itself.
+    static bool settled(const QSystemTrayIcon* icon) {
+        QRect last;
+        return ferulo::test::WaitUntil([&] {
+            ferulo::test::Pause(100);
+            const QRect now = icon->geometry();
+            const bool same = now == last && inTray(icon);
+            last = now;
+            return same;
+        });
+    }
 
     bool startTray() {
         tray_ = std::make_unique<QProcess>();
@@ -324,7 +335,7 @@ private slots:
         QCOMPARE(frame_->tabHost()->count(), 1);
 
         // A real click on the icon in the tray.
-        FERULO_TRY_VERIFY(inTray(icon));
+        QVERIFY(settled(icon));
         QVERIFY(ClickAt(icon->geometry().center(), 1));
         FERULO_TRY_VERIFY(frame_->isVisible());
         QVERIFY(!frame_->isMinimized());
@@ -355,7 +366,7 @@ private slots:
         PressCloseBox(frame_);
         FERULO_TRY_VERIFY(!frame_->isVisible());
         QVERIFY(!popup->isVisible());
-        FERULO_TRY_VERIFY(inTray(icon));
+        QVERIFY(settled(icon));
         const QPoint at = icon->geometry().center();
         QVERIFY(ClickAt(at, 3));
         FERULO_TRY_VERIFY(frame_->isVisible());
@@ -392,6 +403,7 @@ private slots:
         FERULO_TRY_VERIFY(inTray(icon));
         PressCloseBox(frame_);
         FERULO_TRY_VERIFY(!frame_->isVisible());
+        QVERIFY(settled(icon));
         QVERIFY(ClickAt(icon->geometry().center(), 1));
         FERULO_TRY_VERIFY(frame_->isVisible());
         QVERIFY(!frame_->isClosing());

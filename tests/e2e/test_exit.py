@@ -82,7 +82,7 @@ class ExitTest(FeruloTestCase):
                 os.makedirs(profile)
                 a, b = self.server.url("/%s-a" % answer), self.server.url("/%s-b" % answer)
                 p = self.start(a, b, profile=profile, FERULO_AUTOSAVE_MS=200)
-                self.assertTrue(self.server.wait_loaded("/%s-a" % answer))
+                # The tab in front loads; the one behind it waits until it is shown.
                 self.assertTrue(self.server.wait_loaded("/%s-b" % answer))
                 exception = os.path.join(profile, "Exception.dat")
                 self.assertTrue(wait_until(lambda: os.path.exists(exception) and
@@ -99,8 +99,8 @@ class ExitTest(FeruloTestCase):
                 p = self.start(profile=profile)
                 self.assertTrue(press_key_in_dialogs(key))
                 if answer == "yes":
-                    self.assertTrue(self.server.wait_loaded("/yes-a", count=2))
                     self.assertTrue(self.server.wait_loaded("/yes-b", count=2))
+                    self.assertNotIn("/yes-a", self.server.paths())
                 else:
                     time.sleep(2)
                     self.assertEqual(self.server.paths()[before:], [])

@@ -19,8 +19,9 @@ class SingleInstanceTest(FeruloTestCase):
         second = self.start('"%s"' % self.server.url("/quoted"), self.server.url(long_path))
         self.assertEqual(second.wait(30), 0)
         self.assertLess(time.monotonic() - started, 10)
-        self.assertTrue(self.server.wait_loaded("/quoted"), self.server.paths())
-        self.assertTrue(self.server.wait_loaded(long_path))
+        # The last handed URL is shown and loads; the one behind it loads when first shown.
+        self.assertTrue(self.server.wait_loaded(long_path), self.server.paths())
+        self.assertNotIn("/quoted", self.server.paths())
         self.assertEqual(second.stdout.read(), b"")
         self.assertEqual(self.stop(first), 0)
         self.assertEqual(self.read_lines("WindowClose.dat"),

@@ -28,14 +28,15 @@ class StartupTest(FeruloTestCase):
         page = os.path.join(self.profile, "local page.html")
         with open(page, "w") as f:
             f.write("<title>local</title>local")
-        urls = [self.server.url("/one"), self.server.url("/two?x=\"q\""), page]
+        urls = [self.server.url("/one"), page, self.server.url("/two?x=\"q\"")]
         p = self.start(*urls)
-        self.assertTrue(self.server.wait_loaded("/one"))
+        # The last tab is the active one and loads; the tabs behind it load when first shown.
         self.assertTrue(self.server.wait_loaded("/two?x=q"), self.server.paths())
+        self.assertNotIn("/one", self.server.paths())
         self.assertEqual(self.stop(p), 0)
         self.assertEqual(self.read_lines("WindowClose.dat"),
-                         [self.server.url("/one"), self.server.url("/two?x=q"),
-                          "file://" + page])
+                         [self.server.url("/one"), "file://" + page,
+                          self.server.url("/two?x=q")])
 
     def test_damaged_settings_file_loads_what_it_can(self):
         junk = bytes(range(256)) * 40000  # 10 MB of binary, invalid code page 932 and NULs

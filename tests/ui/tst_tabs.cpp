@@ -65,6 +65,31 @@ private slots:
         frame_ = nullptr;
     }
 
+    // A list (a session, many arguments) puts every tab in the strip at once; only the one in
+    // front at its end loads, the others when they are first shown.
+    void aListLoadsOnlyTheTabInFront() {
+        for (const char* name : {"A", "B", "C"}) {
+            server_.route(QByteArray("/list") + name,
+                          QByteArray("<html><head><title>") + name + "</title></head></html>");
+        }
+        ferulo::ui::TabHost* tabs = frame_->tabHost();
+        tabs->OpenUrlsInSteps({url("/listA"), url("/listB"), url("/listC")}, 0);
+        FERULO_TRY_VERIFY(tabs->pendingUrlCount() == 0 && server_.requestCount("/listC") == 1);
+        FERULO_TRY_COMPARE(QString::fromStdString(tabs->activeView()->state().title),
+                           QStringLiteral("C"));
+        QCOMPARE(tabs->tabUrls(), QStringList({url("/listA"), url("/listB"), url("/listC")}));
+        QCOMPARE(tabs->sessionUrls(), tabs->tabUrls());
+        ferulo::test::Pause(200);
+        QCOMPARE(server_.requestCount("/listA"), 0);
+        QCOMPARE(server_.requestCount("/listB"), 0);
+
+        frame_->findChild<QMdiArea*>()->setActiveSubWindow(tabs->tabs().first());
+        FERULO_TRY_COMPARE(QString::fromStdString(tabs->activeView()->state().title),
+                           QStringLiteral("A"));
+        QCOMPARE(server_.requestCount("/listA"), 1);
+        QCOMPARE(server_.requestCount("/listB"), 0);
+    }
+
     void insertPositionFollowsTabAppendPos_data() {
         QTest::addColumn<int>("appendPos");
         QTest::addColumn<int>("activeIndex");

@@ -4,7 +4,9 @@
 #include <QHostInfo>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/app/app_settings.h"
 #include "core/app/startup.h"
@@ -82,6 +84,26 @@ void CFeruloView::navigate(const QString& text) {
     } else {
         engine_->Navigate2(trimmed);
     }
+}
+
+void CFeruloView::navigateWhenShown(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.toStdString() == app::HOME_MARKER) {
+        navigate(trimmed);
+        return;
+    }
+    putOffUrl_ = trimmed;
+    // Written as the engine writes the address of a page it shows.
+    const QUrl url(trimmed);
+    state_.url =
+        (url.isValid() && !url.scheme().isEmpty() ? url.toString() : trimmed).toStdString();
+    emit stateChanged(this);
+}
+
+void CFeruloView::loadWhenShown() {
+    if (putOffUrl_.isEmpty())
+        return;
+    navigate(std::exchange(putOffUrl_, QString()));
 }
 
 void CFeruloView::later(std::function<void()> action) {

@@ -40,6 +40,11 @@ public:
 
     // Opens the text as the tab's page; empty text and the home marker open the home page.
     void navigate(const QString& text);
+    // The tab shows the address at once and loads it only when first shown (loadWhenShown).
+    void navigateWhenShown(const QString& text);
+    // Starts the load put off by navigateWhenShown, if any.
+    void loadWhenShown();
+    bool loadPutOff() const { return !putOffUrl_.isEmpty(); }
 
     void startAutoReload();
     void stopAutoReload();
@@ -78,6 +83,7 @@ private:
     QString statusText_;
     BrowserEngine* engine_;
     tab::TabState state_;
+    QString putOffUrl_;
     search::PageSearchState search_;
     QTimer* reloadTimer_ = nullptr;
 };

@@ -216,7 +216,14 @@ void TabHost::openPendingStep() {
         }
         const auto [url, source] = pending_.front();
         pending_.pop_front();
-        OpenUrlInNewTab(url, source);
+        // The tabs of a list load when they are first shown, and the one active at its end at
+        // once: a long list costs a page for each tab the user looks at, not for all of them.
+        if (CChildFrame* tab = makeTab(source))
+            tab->view()->navigateWhenShown(url);
+        if (pending_.empty()) {
+            if (CChildFrame* active = activeTab())
+                active->view()->loadWhenShown();
+        }
         if (slice.elapsed() >= kSliceMs)
             break;
     }
@@ -359,6 +366,9 @@ void TabHost::subWindowActivated(QMdiSubWindow* window) {
     auto* tab = qobject_cast<CChildFrame*>(window);
     if (tab && frames_.contains(idOf(tab))) {
         tabSet_.select(idOf(tab));
+        // While a list opens, the tabs pass through the front; the one there at its end loads.
+        if (pending_.empty())
+            tab->view()->loadWhenShown();
         emit tabActivated(tab);
     }
     emit activeTabUpdated();

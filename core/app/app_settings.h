@@ -60,6 +60,13 @@ struct AppSettings {
     uint8_t bAddBar_AutoCompEnable;
     uint16_t iMouseJSence;
     uint8_t bOpenDlg_AutoCompEnable;
+    // Tabs behind the front: a list's tabs load when first shown (1) or one after another in the
+    // background (0); background tabs freeze and are later discarded after so many minutes.
+    uint8_t bLoadTabsWhenShown;
+    uint8_t bFreezeTabs;
+    uint16_t iFreezeTabsMinutes;
+    uint8_t bDiscardTabs;
+    uint16_t iDiscardTabsMinutes;
     // Favorite popup sizes in pixels.
     uint16_t POPUP_F2_H;
     uint16_t POPUP_F2_W;

@@ -90,6 +90,22 @@ private slots:
         QCOMPARE(server_.requestCount("/listB"), 0);
     }
 
+    // Asked to, the tabs behind load one after another in the background.
+    void aListCanLoadInTheBackground() {
+        settings_.bLoadTabsWhenShown = 0;
+        for (const char* name : {"D", "E", "F"}) {
+            server_.route(QByteArray("/list") + name,
+                          QByteArray("<html><head><title>") + name + "</title></head></html>");
+        }
+        ferulo::ui::TabHost* tabs = frame_->tabHost();
+        tabs->OpenUrlsInSteps({url("/listD"), url("/listE"), url("/listF")}, 0);
+        FERULO_TRY_VERIFY(server_.requestCount("/listF") == 1);
+        QCOMPARE(server_.requestCount("/listD") + server_.requestCount("/listE"), 0);
+        FERULO_TRY_VERIFY(server_.requestCount("/listD") == 1 &&
+                          server_.requestCount("/listE") == 1);
+        QCOMPARE(tabs->activeTab(), tabs->tabs().last());
+    }
+
     void insertPositionFollowsTabAppendPos_data() {
         QTest::addColumn<int>("appendPos");
         QTest::addColumn<int>("activeIndex");

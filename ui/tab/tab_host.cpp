@@ -18,6 +18,9 @@
 namespace ferulo::ui {
 
 namespace {
+// The pace at which put-off tabs load in the background, when the user asks for that.
+constexpr int kBackgroundLoadMs = 1000;
+
 // A dialog's loop (a page's alert, print, find) or a nested wait may be running on a closed tab's
 // stack; the tab is deleted only once none is.
 bool NestedLoopRunning() {
@@ -39,6 +42,9 @@ TabHost::TabHost(app::AppSettings& settings, const QString& profileDir, QMdiArea
     stepTimer_ = new QTimer(this);
     stepTimer_->setSingleShot(true);
     connect(stepTimer_, &QTimer::timeout, this, &TabHost::openPendingStep);
+    backgroundLoad_ = new QTimer(this);
+    backgroundLoad_->setInterval(kBackgroundLoadMs);
+    connect(backgroundLoad_, &QTimer::timeout, this, &TabHost::loadNextInBackground);
 }
 
 TabHost::~TabHost() {
@@ -223,12 +229,24 @@ void TabHost::openPendingStep() {
         if (pending_.empty()) {
             if (CChildFrame* active = activeTab())
                 active->view()->loadWhenShown();
+            if (!settings_.bLoadTabsWhenShown)
+                backgroundLoad_->start();
         }
         if (slice.elapsed() >= kSliceMs)
             break;
     }
     if (!pending_.empty())
         stepTimer_->start(0);
+}
+
+void TabHost::loadNextInBackground() {
+    for (CChildFrame* tab : tabs()) {
+        if (tab->view() && tab->view()->loadPutOff()) {
+            tab->view()->loadWhenShown();
+            return;
+        }
+    }
+    backgroundLoad_->stop();
 }
 
 CChildFrame* TabHost::makeTab(int openSource) {

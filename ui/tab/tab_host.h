@@ -117,6 +117,7 @@ private:
     void adoptNewWindow(NewWindowRequest& request);
     bool limitReached() const;
     void openPendingStep();
+    void loadNextInBackground();
     void retire(CChildFrame* tab);
     void deleteRetired();
     static frame::TabId idOf(const CChildFrame* tab);
@@ -133,6 +134,7 @@ private:
     QTimer* retireTimer_ = nullptr;
     std::deque<std::pair<QString, int>> pending_;  // URLs to open, with their source
     QTimer* stepTimer_ = nullptr;
+    QTimer* backgroundLoad_ = nullptr;  // loads put-off tabs one by one, when asked to
     bool closing_ = false;
 };
 

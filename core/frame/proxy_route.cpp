@@ -9,15 +9,6 @@ namespace ferulo::frame {
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::optional<int> ReadPort(std::string_view text) {
     int port = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
@@ -105,7 +96,7 @@ std::vector<std::string_view> SplitLines(std::string_view head) {
 
 bool IsHopHeader(std::string_view line, bool forDirect) {
     const std::size_t colon = line.find(':');
-    const std::string name = text::AsciiLower(Trim(line.substr(0, colon)));
+    const std::string name = text::AsciiLower(text::TrimBlanks(line.substr(0, colon)));
     return name == "connection" || name == "proxy-connection" || name == "keep-alive" ||
            (forDirect && name == "proxy-authorization");
 }
@@ -113,22 +104,24 @@ bool IsHopHeader(std::string_view line, bool forDirect) {
 }  // namespace
 
 std::optional<ProxyServer> ParseProxyServer(std::string_view text) {
-    text = Trim(text);
+    text = text::TrimBlanks(text);
     if (text.find('=') != std::string_view::npos) {
         // Per-scheme form: take the http entry, else the first one.
         std::string_view chosen;
         std::string_view rest = text;
         while (!rest.empty()) {
             const std::size_t end = rest.find(';');
-            const std::string_view item = Trim(rest.substr(0, end));
+            const std::string_view item = text::TrimBlanks(rest.substr(0, end));
             rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
             const std::size_t equals = item.find('=');
             if (equals == std::string_view::npos)
                 continue;
-            if (chosen.empty() || text::AsciiLower(item.substr(0, equals)) == "http")
+            if (text::AsciiLower(item.substr(0, equals)) == "http") {
                 chosen = item;
-            if (text::AsciiLower(item.substr(0, equals)) == "http")
                 break;
+            }
+            if (chosen.empty())
+                chosen = item;
         }
         if (chosen.empty())
             return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMessageBox>
+#include <utility>
 
 #include "core/frame/command_table.h"
 #include "ui/frame/command_host.h"
@@ -35,8 +36,7 @@ ProxyChoice::ProxyChoice(const FeatureContext& context)
         commands.action(id)->setCheckable(true);
     commands.setListAfter(kUseProxy, [this] { return entryCommands(); });
 
-    mode_ = engine_proxy::ApplyStartMode(
-        context.window.profileFile(QString::fromUtf8(frame::kProxyFile)));
+    mode_ = engine_proxy::ApplyStartMode(filePath());
     showMode();
 }
 
@@ -49,28 +49,29 @@ void ProxyChoice::chooseDesktopSettings() {
         return;
     }
     // The engine keeps the proxy it has until the next start.
-    writeMode(frame::ProxyMode::System);
+    writeMode(frame::ProxyMode::System, readFile());
 }
 
 void ProxyChoice::chooseDirect() {
     engine_proxy::UseDirect();
     passChangeToEngine();
-    writeMode(frame::ProxyMode::Direct);
+    writeMode(frame::ProxyMode::Direct, readFile());
 }
 
 void ProxyChoice::chooseProxy() {
-    engine_proxy::UseProxy(readFile());
-    passChangeToEngine();
-    writeMode(frame::ProxyMode::Proxy);
+    useProxy(readFile());
 }
 
 void ProxyChoice::chooseEntry(int index) {
     app::ProfileFile file = readFile();
     frame::WriteChosenProxyIndex(file, index);
-    writeFile(file);
+    useProxy(std::move(file));
+}
+
+void ProxyChoice::useProxy(app::ProfileFile file) {
     engine_proxy::UseProxy(file);
     passChangeToEngine();
-    writeMode(frame::ProxyMode::Proxy);
+    writeMode(frame::ProxyMode::Proxy, std::move(file));
 }
 
 // The engine's network side asks for the proxy settings only when it resolves a request, and the
@@ -87,11 +88,11 @@ void ProxyChoice::passChangeToEngine() {
         "new Image().src = 'http://127.0.0.1:9/?' + Date.now();"));
 }
 
-void ProxyChoice::writeMode(frame::ProxyMode mode) {
+void ProxyChoice::writeMode(frame::ProxyMode mode, app::ProfileFile file) {
     mode_ = mode;
-    app::ProfileFile file = readFile();
     frame::WriteProxyMode(file, mode);
-    writeFile(file);
+    // A failed write is not reported: the choice holds for this run all the same.
+    file.Save(filePath().toStdString());
     showMode();
 }
 
@@ -122,15 +123,14 @@ std::vector<int> ProxyChoice::entryCommands() {
     return ids;
 }
 
-app::ProfileFile ProxyChoice::readFile() const {
-    app::ProfileFile file;
-    file.Load(context_.window.profileFile(QString::fromUtf8(frame::kProxyFile)).toStdString());
-    return file;
+QString ProxyChoice::filePath() const {
+    return context_.window.profileFile(QString::fromUtf8(frame::kProxyFile));
 }
 
-void ProxyChoice::writeFile(const app::ProfileFile& file) const {
-    // A failed write is not reported: the choice holds for this run all the same.
-    file.Save(context_.window.profileFile(QString::fromUtf8(frame::kProxyFile)).toStdString());
+app::ProfileFile ProxyChoice::readFile() const {
+    app::ProfileFile file;
+    file.Load(filePath().toStdString());
+    return file;
 }
 
 }  // namespace ferulo::ui

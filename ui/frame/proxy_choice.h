@@ -22,13 +22,15 @@ private:
     void chooseDirect();
     void chooseProxy();
     void chooseEntry(int index);
+    void useProxy(app::ProfileFile file);
     // The entry commands the menus show after the mode commands, in list order.
     std::vector<int> entryCommands();
     void passChangeToEngine();
-    void writeMode(frame::ProxyMode mode);
+    // Writes the mode into `file` as read and saves it: one write for the mode and the entry.
+    void writeMode(frame::ProxyMode mode, app::ProfileFile file);
     void showMode();
+    QString filePath() const;
     app::ProfileFile readFile() const;
-    void writeFile(const app::ProfileFile& file) const;
 
     FeatureContext context_;
     frame::ProxyMode mode_ = frame::ProxyMode::System;

@@ -77,9 +77,15 @@ CFeruloView::CFeruloView(const TabEnvironment& environment, const CFeruloView* o
 // Deleting the engine stops its page; calling it here would first create a page that never loaded.
 CFeruloView::~CFeruloView() = default;
 
+namespace {
+bool NamesHomePage(const QString& trimmed) {
+    return trimmed.isEmpty() || trimmed.toStdString() == app::HOME_MARKER;
+}
+}  // namespace
+
 void CFeruloView::navigate(const QString& text) {
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || trimmed.toStdString() == app::HOME_MARKER) {
+    if (NamesHomePage(trimmed)) {
         engine_->GoHome();
     } else {
         engine_->Navigate2(trimmed);
@@ -88,7 +94,7 @@ void CFeruloView::navigate(const QString& text) {
 
 void CFeruloView::navigateWhenShown(const QString& text) {
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || trimmed.toStdString() == app::HOME_MARKER) {
+    if (NamesHomePage(trimmed)) {
         navigate(trimmed);
         return;
     }

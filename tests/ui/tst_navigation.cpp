@@ -60,12 +60,8 @@ private:
             frame_->findChild<QMdiArea*>()->setActiveSubWindow(tab);
             ferulo::test::Pause(300);  // shown again before it takes clicks
         }
-        // Input that comes before the page has shown a frame is dropped by the engine.
         ferulo::ui::BrowserEngine* engine = tab->view()->engine();
-        ferulo::test::RunInPage(
-            engine, QStringLiteral("window.framed = false; requestAnimationFrame(() => "
-                                   "requestAnimationFrame(() => window.framed = true))"));
-        QVERIFY(ferulo::test::WaitForPageValue(engine, QStringLiteral("window.framed"), true));
+        QVERIFY(ferulo::test::WaitForFirstFrame(engine));
         QWidget* target = engine->widget()->focusProxy();
         QTest::mouseMove(target, QPoint(60, 40));
         QTest::mouseClick(target, button, {}, QPoint(60, 40));
@@ -248,12 +244,8 @@ private slots:
         server_.route("/menu", linkPage("/target"));
         CChildFrame* tab = openAndWait(url("/menu"));
         QVERIFY(tab);
-        // Input that comes before the page has shown a frame is dropped by the engine.
         ferulo::ui::BrowserEngine* engine = tab->view()->engine();
-        ferulo::test::RunInPage(
-            engine, QStringLiteral("window.framed = false; requestAnimationFrame(() => "
-                                   "requestAnimationFrame(() => window.framed = true))"));
-        QVERIFY(ferulo::test::WaitForPageValue(engine, QStringLiteral("window.framed"), true));
+        QVERIFY(ferulo::test::WaitForFirstFrame(engine));
         QWidget* target = engine->widget()->focusProxy();
         QTest::mouseMove(target, QPoint(60, 40));
         QTest::mouseClick(target, Qt::RightButton, {}, QPoint(60, 40));

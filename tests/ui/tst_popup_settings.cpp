@@ -28,26 +28,9 @@ using ferulo::ui::CDlgPop;
 using ferulo::ui::PopupRuleDialog;
 using ferulo::ui::PopupSettingsDialog;
 
-namespace {
+using ferulo::test::OnNextModal;
 
-// Runs `act` on the next modal window once it shows, within a few seconds, unless `owner` is
-// gone by then.
-void OnNextModal(QObject* owner, std::function<void(QWidget*)> act) {
-    QWidget* before = QApplication::activeModalWidget();
-    auto* timer = new QTimer(owner);
-    auto ticks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if ((modal && modal != before) || ++*ticks > 500) {
-            timer->stop();
-            timer->deleteLater();
-            if (modal && modal != before) {
-                act(modal);
-            }
-        }
-    });
-    timer->start(10);
-}
+namespace {
 
 // Answers the next add-rule dialog: `edit` changes it, then OK (or Cancel when `ok` is false).
 // `seen` receives the rule the dialog opened with.

@@ -43,16 +43,12 @@ const QByteArray kProxied = "<html><head><title>proxied</title></head><body>prox
 
 // Answers the next message box with `button`, once it shows.
 void AnswerNextBox(QObject* owner, QMessageBox::StandardButton button, QString* text) {
-    auto* timer = new QTimer(owner);
-    QObject::connect(timer, &QTimer::timeout, [timer, button, text] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
+    ferulo::test::OnNextModal(owner, [button, text](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             *text = box->text();
             box->button(button)->click();
         }
     });
-    timer->start(10);
 }
 
 // One request through a proxy at `port` on 127.0.0.1; the answer as it came.
@@ -327,18 +323,9 @@ int main(int argc, char** argv) {
     for (const char* name : {"http_proxy", "https_proxy", "all_proxy", "no_proxy", "HTTP_PROXY",
                              "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY"})
         qunsetenv(name);
-    ferulo::test::PrepareEngineProcess();
     // The engine never sends loopback names through a proxy; origin.test is not one.
     ferulo::ui::AddEngineFlag("--host-resolver-rules=MAP origin.test 127.0.0.2");
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    int result = 0;
-    {
-        ferulo::test::EngineProfileScope engine;
-        ProxyTest tc;
-        result = QTest::qExec(&tc, argc, argv);
-    }
-    return result;
+    return ferulo::test::RunEngineTests<ProxyTest>(argc, argv);
 }
 
 #include "tst_proxy.moc"

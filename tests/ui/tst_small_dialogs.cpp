@@ -47,27 +47,11 @@ using ferulo::ui::OpenUrlDialog;
 using ferulo::ui::UrlCompletion;
 namespace cmd = ferulo::ui::cmd;
 
+using ferulo::test::OnNextModal;
+
 namespace {
 
 const QString kRangeMessage = QStringLiteral("１～５０００までの範囲で入力して下さい。");
-
-// Runs `act` on the next modal window other than the one active now, once it shows.
-void OnNextModal(QObject* owner, std::function<void(QWidget*)> act) {
-    QWidget* before = QApplication::activeModalWidget();
-    auto* timer = new QTimer(owner);
-    auto ticks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        QWidget* modal = QApplication::activeModalWidget();
-        const bool shown = modal && modal != before && modal->isVisible();
-        if (shown || ++*ticks > 500) {
-            timer->stop();
-            timer->deleteLater();
-            if (shown)
-                act(modal);
-        }
-    });
-    timer->start(10);
-}
 
 // Answers every message box while it lives and keeps their texts.
 class MessageAnswerer {

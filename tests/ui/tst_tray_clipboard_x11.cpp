@@ -428,15 +428,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no X server with a window manager for the test\n");
         return 1;
     }
-    ferulo::test::PrepareEngineProcess();
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    int result = 0;
-    {
-        ferulo::test::EngineProfileScope engine;
-        TrayClipboardTest test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    return result;
+    return ferulo::test::RunEngineTests<TrayClipboardTest>(argc, argv);
 }
 #include "tst_tray_clipboard_x11.moc"

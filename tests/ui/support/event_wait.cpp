@@ -1,7 +1,10 @@
 #include "support/event_wait.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <QWidget>
+#include <memory>
 
 #include "ui/tab/browser_engine.h"
 
@@ -46,6 +49,29 @@ QVariant RunInPage(ui::BrowserEngine* engine, const QString& script) {
 bool WaitForPageValue(ui::BrowserEngine* engine, const QString& script, const QVariant& expected,
                       int timeoutMs) {
     return WaitUntil([&] { return RunInPage(engine, script) == expected; }, timeoutMs);
+}
+
+bool WaitForFirstFrame(ui::BrowserEngine* engine) {
+    RunInPage(engine, QStringLiteral("window.framed = false; requestAnimationFrame(() => "
+                                     "requestAnimationFrame(() => window.framed = true))"));
+    return WaitForPageValue(engine, QStringLiteral("window.framed"), true);
+}
+
+void OnNextModal(QObject* owner, std::function<void(QWidget*)> act) {
+    QWidget* before = QApplication::activeModalWidget();
+    auto* timer = new QTimer(owner);
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        QWidget* modal = QApplication::activeModalWidget();
+        const bool shown = modal && modal != before && modal->isVisible();
+        if (shown || ++*ticks > 500) {
+            timer->stop();
+            timer->deleteLater();
+            if (shown)
+                act(modal);
+        }
+    });
+    timer->start(10);
 }
 
 }  // namespace ferulo::test

@@ -7,6 +7,9 @@
 #include <QVariant>
 #include <functional>
 
+class QObject;
+class QWidget;
+
 namespace ferulo::ui {
 class BrowserEngine;
 }
@@ -26,6 +29,13 @@ QVariant RunInPage(ui::BrowserEngine* engine, const QString& script);
 // Runs `script` now and then until it gives `expected`.
 bool WaitForPageValue(ui::BrowserEngine* engine, const QString& script, const QVariant& expected,
                       int timeoutMs = 10000);
+
+// Waits until the page has shown a frame: input that comes before is dropped by the engine.
+bool WaitForFirstFrame(ui::BrowserEngine* engine);
+
+// Runs `act` on the next modal window other than the one active now, once it shows, within a
+// few seconds, unless `owner` is gone by then. For a dialog that the test opens with exec().
+void OnNextModal(QObject* owner, std::function<void(QWidget*)> act);
 
 }  // namespace ferulo::test
 

@@ -3,12 +3,11 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/settings/dialog_checks.h"
 #include "ui/app/application_icon.h"
+#include "ui/settings/required_entry.h"
 
 namespace ferulo::ui {
 
@@ -40,13 +39,8 @@ QString ProxyEntryDialog::entry() const {
 }
 
 void ProxyEntryDialog::accept() {
-    if (settings::IsEntryMissing(entryEdit_->text().toStdString())) {
-        QMessageBox::warning(this, QStringLiteral("Ferulo"),
-                             QStringLiteral("URL:Portを入力して下さい。"));
-        entryEdit_->setFocus();
-        return;
-    }
-    QDialog::accept();
+    if (HasRequiredEntry(entryEdit_, QStringLiteral("URL:Portを入力して下さい。")))
+        QDialog::accept();
 }
 
 }  // namespace ferulo::ui

@@ -4,12 +4,11 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/settings/dialog_checks.h"
 #include "ui/app/application_icon.h"
+#include "ui/settings/required_entry.h"
 
 namespace ferulo::ui {
 
@@ -49,13 +48,8 @@ bool StartUpUrlDialog::isEnabledEntry() const {
 }
 
 void StartUpUrlDialog::accept() {
-    if (settings::IsEntryMissing(urlEdit_->text().toStdString())) {
-        QMessageBox::warning(this, QStringLiteral("Ferulo"),
-                             QStringLiteral("URLを入力して下さい。"));
-        urlEdit_->setFocus();
-        return;
-    }
-    QDialog::accept();
+    if (HasRequiredEntry(urlEdit_, QStringLiteral("URLを入力して下さい。")))
+        QDialog::accept();
 }
 
 }  // namespace ferulo::ui

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Draws Res/progress_status.bmp, the row pictures of the Document window.
 
-Nine 8x8 pictures side by side (72x8, 24 bits per pixel) on the colour RGB(0,128,128), which the
-program treats as transparent:
+Eleven 8x8 pictures side by side (88x8, 24 bits per pixel) on the colour RGB(0,128,128), which
+the program treats as transparent:
   0 new row (grey dot), 1 loading (orange spinner), 2 loaded in the background (blue dot),
   3 closed (dark grey cross), 4 active (green dot), 5 stopped (red no-entry sign),
-  6 warning (yellow triangle), 7 marked (purple diamond), 8 done (blue tick).
+  6 warning (yellow triangle), 7 marked (purple diamond), 8 done (blue tick),
+  9 not loaded: put off or discarded (hollow grey ring), 10 frozen (pale blue snowflake).
 Writes the file given as the only argument. Standard library only; the output is the same byte
 for byte on every run.
 """
@@ -55,6 +56,9 @@ COLOURS = {
     # tick
     "T": (24, 44, 104),
     "t": (110, 150, 215),
+    # snowflake
+    "S": (40, 110, 170),
+    "s": (150, 205, 240),
 }
 
 DOT = [
@@ -144,6 +148,26 @@ PICTURES = [
         "TTtTT...",
         ".TTT....",
         "..T.....",
+    ],
+    [
+        "..GGGG..",
+        ".Gh..hG.",
+        "Gh....hG",
+        "G......G",
+        "G......G",
+        "Gh....hG",
+        ".Gh..hG.",
+        "..GGGG..",
+    ],
+    [
+        "s..S..s.",
+        ".s.S.s..",
+        "..sSs...",
+        "SSSsSSS.",
+        "..sSs...",
+        ".s.S.s..",
+        "s..S..s.",
+        "........",
     ],
 ]
 

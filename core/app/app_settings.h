@@ -61,12 +61,12 @@ struct AppSettings {
     uint16_t iMouseJSence;
     uint8_t bOpenDlg_AutoCompEnable;
     // Tabs behind the front: a list's tabs load when first shown (1) or one after another in the
-    // background (0); background tabs freeze and are later discarded after so many minutes.
+    // background (0); tabs unseen for so many seconds freeze, and after longer are discarded.
     uint8_t bLoadTabsWhenShown;
     uint8_t bFreezeTabs;
-    uint16_t iFreezeTabsMinutes;
+    int32_t iFreezeTabsSeconds;
     uint8_t bDiscardTabs;
-    uint16_t iDiscardTabsMinutes;
+    int32_t iDiscardTabsSeconds;
     // Favorite popup sizes in pixels.
     uint16_t POPUP_F2_H;
     uint16_t POPUP_F2_W;

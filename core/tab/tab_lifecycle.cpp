@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/app/app_settings.h"
+
 namespace ferulo::tab {
 
 namespace {
@@ -10,6 +12,11 @@ bool MustKeepRunning(const TabActivity& tab) {
            tab.loading;
 }
 }  // namespace
+
+LifecycleSettings LifecycleSettingsOf(const app::AppSettings& settings) {
+    return {settings.bFreezeTabs != 0, std::max<int64_t>(settings.iFreezeTabsSeconds, 0),
+            settings.bDiscardTabs != 0, std::max<int64_t>(settings.iDiscardTabsSeconds, 0)};
+}
 
 Lifecycle WantedLifecycle(const TabActivity& tab, const LifecycleSettings& settings) {
     if (MustKeepRunning(tab))

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <optional>
 
+namespace ferulo::app {
+struct AppSettings;
+}
+
 namespace ferulo::tab {
 
 enum class Lifecycle { Active, Frozen, Discarded };
@@ -17,6 +21,9 @@ struct LifecycleSettings {
     bool discard = true;
     int64_t discardAfterSeconds = 30 * 60;
 };
+
+// The [TabLife] settings; a negative delay counts as none.
+LifecycleSettings LifecycleSettingsOf(const app::AppSettings& settings);
 
 struct TabActivity {
     bool shown = false;         // the active tab, or visible beside it

@@ -1,5 +1,10 @@
 #include "core/tab/tab_lifecycle.h"
 
+#include <filesystem>
+#include <fstream>
+
+#include "core/app/app_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,6 +76,32 @@ TEST(TabLifecycle, ADiscardDelayShorterThanTheFreezeDelaySkipsFreezing) {
     settings.discardAfterSeconds = 120;
     EXPECT_EQ(WantedLifecycle(Unseen(130), settings), Lifecycle::Discarded);
     EXPECT_EQ(SecondsUntilNextStep(Unseen(60), settings), 60);
+}
+
+TEST(TabLifecycle, SettingsComeFromTheTabLifeSection) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "ferulo-tab-life-settings";
+    std::filesystem::create_directories(dir);
+    const std::string ini = (dir / "Ferulo.ini").string();
+
+    app::AppSettings defaults;
+    ASSERT_FALSE(app::LoadSettings(defaults, (dir / "missing.ini").string()));
+    const LifecycleSettings fromDefaults = LifecycleSettingsOf(defaults);
+    EXPECT_TRUE(fromDefaults.freeze);
+    EXPECT_EQ(fromDefaults.freezeAfterSeconds, 300);
+    EXPECT_TRUE(fromDefaults.discard);
+    EXPECT_EQ(fromDefaults.discardAfterSeconds, 1800);
+
+    std::ofstream(ini) << "[TabLife]\r\nbFreezeTabs=0\r\niFreezeTabsSeconds=-5\r\n"
+                          "bDiscardTabs=1\r\niDiscardTabsSeconds=90000\r\n";
+    app::AppSettings read;
+    ASSERT_TRUE(app::LoadSettings(read, ini));
+    const LifecycleSettings fromFile = LifecycleSettingsOf(read);
+    EXPECT_FALSE(fromFile.freeze);
+    EXPECT_EQ(fromFile.freezeAfterSeconds, 0);  // a negative delay is none
+    EXPECT_TRUE(fromFile.discard);
+    EXPECT_EQ(fromFile.discardAfterSeconds, 90000);  // a whole day fits
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -478,7 +478,7 @@ private slots:
             QCOMPARE(image.pixel(4, 4), PieceColour(picture).rgb());
             QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
         }
-        page.setPicture(&tabs[0], 9);
+        page.setPicture(&tabs[0], 11);  // past the last picture the program knows
         QCOMPARE(page.pictureOf(&tabs[0]), 8);
 
         QTemporaryDir bare;
@@ -489,16 +489,16 @@ private slots:
         QVERIFY(withoutStrip.list()->topLevelItem(0)->icon(0).isNull());
     }
 
-    void deliveredPicturesAreNineDistinctMarks() {
+    void deliveredPicturesAreElevenDistinctMarks() {
         const QString shared = qEnvironmentVariable("FERULO_SHARE_DIR");
         QVERIFY2(!shared.isEmpty(), "FERULO_SHARE_DIR is not set");
         const QImage strip(shared + "/Res/progress_status.bmp");
         QVERIFY(!strip.isNull());
-        QCOMPARE(strip.size(), QSize(72, 8));
+        QCOMPARE(strip.size(), QSize(88, 8));
 
         CDlgDocument page(shared, settings_);
         QList<QImage> pictures;
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < 11; ++i) {
             const QImage picture = page.pictureIcon(i).pixmap(8, 8).toImage();
             int opaque = 0;
             for (int y = 0; y < 8; ++y) {

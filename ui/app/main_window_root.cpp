@@ -25,6 +25,7 @@
 #include "ui/search/in_page_search.h"
 #include "ui/settings/popup_blocker.h"
 #include "ui/settings/url_completion.h"
+#include "ui/tab/background_tabs.h"
 #include "ui/tab/content_switches.h"
 #include "ui/tab/mouse_gestures.h"
 #include "ui/tab/page_commands.h"
@@ -56,6 +57,7 @@ CMainFrame* MakeMainWindow(app::AppSettings& settings, const QString& profileDir
     new PageTools(context);
     new TabCommands(context, completion);
     new TabSwitches(context);
+    new BackgroundTabs(context);
     new ContentSwitches(context);
     new MouseGestures(context);
     new InPageSearch(context);

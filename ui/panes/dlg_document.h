@@ -30,13 +30,16 @@ class DocumentListView;
 class CDlgDocument : public QWidget {
     Q_OBJECT
 public:
-    // Row pictures: 0 new, 1 loading, 2 loaded in the background, 3 closed, 4 active.
+    // Row pictures: 0 new, 1 loading, 2 loaded in the background, 3 closed, 4 active, 9 not
+    // loaded (put off or discarded), 10 frozen.
     enum Picture {
         kPictureNew = 0,
         kPictureLoading = 1,
         kPictureLoaded = 2,
         kPictureClosed = 3,
-        kPictureActive = 4
+        kPictureActive = 4,
+        kPictureNotLoaded = 9,
+        kPictureFrozen = 10
     };
 
     // Pictures come from `<profileDir>/Res/progress_status.bmp`; without it rows have none.

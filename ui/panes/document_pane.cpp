@@ -62,6 +62,22 @@ DocumentPane::DocumentPane(const FeatureContext& context)
         page_->setPicture(RowOf(tab),
                           active ? CDlgDocument::kPictureActive : CDlgDocument::kPictureLoaded);
     });
+    connect(&tabs, &TabHost::tabLifecycleChanged, this, [this](CChildFrame* tab) {
+        switch (tab->view()->lifecycle()) {
+            case tab::Lifecycle::Discarded:
+                page_->setPicture(RowOf(tab), CDlgDocument::kPictureNotLoaded);
+                break;
+            case tab::Lifecycle::Frozen:
+                page_->setPicture(RowOf(tab), CDlgDocument::kPictureFrozen);
+                break;
+            case tab::Lifecycle::Active:
+                if (!tab->view()->engine()->Busy())
+                    page_->setPicture(RowOf(tab), tab == context_.tabs.activeTab()
+                                                      ? CDlgDocument::kPictureActive
+                                                      : CDlgDocument::kPictureLoaded);
+                break;
+        }
+    });
     connect(&tabs, &TabHost::tabActivated, this,
             [this](CChildFrame* tab) { page_->selectRow(RowOf(tab)); });
     connect(&tabs, &TabHost::tabClosing, this,

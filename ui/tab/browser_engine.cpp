@@ -223,6 +223,9 @@ BrowserEngine::BrowserEngine(QWidget* parent) : QObject(parent) {
                 emit newWindowRequested(wrapped);
             });
     connect(page_, &QWebEnginePage::iconChanged, this, &BrowserEngine::iconChanged);
+    connect(page_, &QWebEnginePage::lifecycleStateChanged, this, &BrowserEngine::lifecycleChanged);
+    connect(page_, &QWebEnginePage::recentlyAudibleChanged, this,
+            &BrowserEngine::playsSoundChanged);
 }
 
 BrowserEngine::~BrowserEngine() {
@@ -471,6 +474,36 @@ void BrowserEngine::AddProgramScript(const QString& name, const QString& source)
 
 void BrowserEngine::AllowScriptWindows() {
     page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+}
+
+tab::Lifecycle BrowserEngine::Lifecycle() const {
+    switch (page_->lifecycleState()) {
+        case QWebEnginePage::LifecycleState::Frozen:
+            return tab::Lifecycle::Frozen;
+        case QWebEnginePage::LifecycleState::Discarded:
+            return tab::Lifecycle::Discarded;
+        default:
+            return tab::Lifecycle::Active;
+    }
+}
+
+bool BrowserEngine::SetLifecycle(tab::Lifecycle state) {
+    using State = QWebEnginePage::LifecycleState;
+    const State wanted = state == tab::Lifecycle::Frozen      ? State::Frozen
+                         : state == tab::Lifecycle::Discarded ? State::Discarded
+                                                              : State::Active;
+    // The engine refuses a step its page cannot take now (shown, or back from discarded to
+    // frozen) with a warning only.
+    if (wanted != State::Active && page_->isVisible())
+        return false;
+    if (wanted == State::Frozen && page_->lifecycleState() == State::Discarded)
+        return false;
+    page_->setLifecycleState(wanted);
+    return page_->lifecycleState() == wanted;
+}
+
+bool BrowserEngine::PlaysSound() const {
+    return page_->recentlyAudible();
 }
 
 void BrowserEngine::QueryDocumentInfo(std::function<void(const DocumentInfo&)> done) {

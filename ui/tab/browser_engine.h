@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/tab/tab_lifecycle.h"
+
 class QWidget;
 class QPageLayout;
 class QPoint;
@@ -134,6 +136,14 @@ public:
     // Lets the page's scripts open windows (newWindowRequested) without a click.
     void AllowScriptWindows();
 
+    // Whether the page runs, is frozen or is discarded. Only a page that is not shown can be
+    // frozen or discarded; showing it makes it run again, a discarded one by loading it anew
+    // with its history kept. Returns whether the page is now in `state`.
+    tab::Lifecycle Lifecycle() const;
+    bool SetLifecycle(tab::Lifecycle state);
+    // Whether the page has played sound in the last moments.
+    bool PlaysSound() const;
+
     // Reads referrer, cookie, domain and size of the top document; `done` runs later.
     void QueryDocumentInfo(std::function<void(const DocumentInfo&)> done);
     // The same dialog while no page is open.
@@ -159,6 +169,8 @@ signals:
     void selectionMenuRequested(const QString& selectedText, const QPoint& globalPos);
     // The page's favicon; a null icon when the page has none.
     void iconChanged(const QIcon& icon);
+    void lifecycleChanged();
+    void playsSoundChanged(bool playing);
 
 private:
     friend class EnginePage;

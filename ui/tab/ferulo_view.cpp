@@ -72,6 +72,8 @@ CFeruloView::CFeruloView(const TabEnvironment& environment, const CFeruloView* o
     connect(engine_, &BrowserEngine::windowClosing, this, &CFeruloView::closeRequested);
     connect(engine_, &BrowserEngine::openInNewTabRequested, this,
             [this](const QString& url) { emit openInNewTabRequested(url, frame::kOpenLink); });
+    connect(engine_, &BrowserEngine::lifecycleChanged, this,
+            [this] { emit lifecycleChanged(this); });
 }
 
 // Deleting the engine stops its page; calling it here would first create a page that never loaded.
@@ -104,12 +106,27 @@ void CFeruloView::navigateWhenShown(const QString& text) {
     state_.url =
         (url.isValid() && !url.scheme().isEmpty() ? url.toString() : trimmed).toStdString();
     emit stateChanged(this);
+    emit lifecycleChanged(this);
 }
 
 void CFeruloView::loadWhenShown() {
     if (putOffUrl_.isEmpty())
         return;
     navigate(std::exchange(putOffUrl_, QString()));
+    emit lifecycleChanged(this);
+}
+
+tab::Lifecycle CFeruloView::lifecycle() const {
+    return loadPutOff() ? tab::Lifecycle::Discarded : engine_->Lifecycle();
+}
+
+void CFeruloView::setCovered(bool covered) {
+    if (covered == covered_)
+        return;
+    covered_ = covered;
+    engine_->widget()->setVisible(!covered);
+    if (!covered)
+        engine_->SetLifecycle(tab::Lifecycle::Active);
 }
 
 void CFeruloView::later(std::function<void()> action) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/search/page_search.h"
+#include "core/tab/tab_lifecycle.h"
 #include "core/tab/tab_state.h"
 #include "ui/tab/tab_environment.h"
 
@@ -45,6 +46,13 @@ public:
     // Starts the load put off by navigateWhenShown, if any.
     void loadWhenShown();
     bool loadPutOff() const { return !putOffUrl_.isEmpty(); }
+    // Discarded also for a tab whose first load is still put off: it has no page yet either.
+    tab::Lifecycle lifecycle() const;
+
+    // A tab behind the maximised one hides its page, so that the engine counts it as not shown:
+    // it draws nothing and may be frozen. Shown again, a frozen or discarded page runs again.
+    void setCovered(bool covered);
+    bool isCovered() const { return covered_; }
 
     void startAutoReload();
     void stopAutoReload();
@@ -61,6 +69,7 @@ public:
 
 signals:
     void stateChanged(ferulo::ui::CFeruloView* view);
+    void lifecycleChanged(ferulo::ui::CFeruloView* view);
     void loadingStarted(ferulo::ui::CFeruloView* view);
     void loadingFinished(ferulo::ui::CFeruloView* view);
     void pageLoaded(const QString& url, const QString& title);
@@ -84,6 +93,7 @@ private:
     BrowserEngine* engine_;
     tab::TabState state_;
     QString putOffUrl_;
+    bool covered_ = false;
     search::PageSearchState search_;
     QTimer* reloadTimer_ = nullptr;
 };

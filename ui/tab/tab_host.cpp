@@ -299,6 +299,8 @@ void TabHost::attach(CChildFrame* tab) {
         if (tab == activeTab())
             emit activeTabUpdated();
     });
+    connect(view, &CFeruloView::lifecycleChanged, this,
+            [this, tab] { emit tabLifecycleChanged(tab); });
     connect(view, &CFeruloView::loadingStarted, this, [this, tab] { emit tabLoadingStarted(tab); });
     connect(view, &CFeruloView::loadingFinished, this, [this, tab] {
         emit tabLoadingFinished(tab);

@@ -95,6 +95,8 @@ signals:
     void tabLoadProgress(ferulo::ui::CChildFrame* tab, int percent);
     // Title, URL or a switch of the tab changed.
     void tabStateChanged(ferulo::ui::CChildFrame* tab);
+    // The tab's page was frozen, discarded or put off, or runs again.
+    void tabLifecycleChanged(ferulo::ui::CChildFrame* tab);
     // The tab left the order from `index`; its frame and view still exist.
     void tabClosing(ferulo::ui::CChildFrame* tab, int index);
     void tabMoved(int from, int to);

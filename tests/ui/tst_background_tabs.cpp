@@ -1,0 +1,274 @@
+// Tabs behind the front in a real main window: hidden while covered, frozen and then discarded
+// when left unseen, never while something in them must keep running, and whole again when shown.
+#include <QApplication>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/app/app_settings.h"
+#include "support/engine_test_env.h"
+#include "support/event_wait.h"
+#include "support/http_server.h"
+#include "support/main_frame_fixture.h"
+#include "ui/frame/main_frame.h"
+#include "ui/panes/dlg_document.h"
+#include "ui/panes/document_bar.h"
+#include "ui/tab/browser_engine.h"
+#include "ui/tab/child_frame.h"
+#include "ui/tab/ferulo_view.h"
+#include "ui/tab/tab_host.h"
+
+using ferulo::app::AppSettings;
+using ferulo::tab::Lifecycle;
+using ferulo::test::HttpServer;
+using ferulo::ui::BrowserEngine;
+using ferulo::ui::CChildFrame;
+using ferulo::ui::CDlgDocument;
+using ferulo::ui::CMainFrame;
+
+Q_DECLARE_METATYPE(Lifecycle)
+
+namespace {
+constexpr int kImagesCommand = 36279;
+
+// A page that asks the server for /tick<name> five times a second while it runs.
+QByteArray TickingPage(const QByteArray& name, const QByteArray& body = {}) {
+    return "<html><head><title>" + name + "</title></head><body>" + body +
+           "<script>setInterval(function () { fetch('/tick" + name +
+           "'); }, 200);</script></body></html>";
+}
+}  // namespace
+
+class BackgroundTabsTest : public QObject {
+    Q_OBJECT
+
+private:
+    HttpServer server_;
+    QTemporaryDir profile_;
+    AppSettings settings_;
+    CMainFrame* frame_ = nullptr;
+
+    QString url(const QString& path) const { return server_.url(path).toString(); }
+    ferulo::ui::TabHost* tabs() const { return frame_->tabHost(); }
+    QMdiArea* area() const { return frame_->findChild<QMdiArea*>(); }
+    CDlgDocument* documents() const {
+        return frame_->findChild<ferulo::ui::CDocumentBar*>()->documentPage();
+    }
+    int pictureOf(CChildFrame* tab) const { return documents()->pictureOf(&tab->view()->state()); }
+    static Lifecycle lifecycleOf(CChildFrame* tab) { return tab->view()->engine()->Lifecycle(); }
+
+    CChildFrame* openLoaded(const QString& path) {
+        CChildFrame* tab = tabs()->OpenUrlInNewTab(url(path), 0);
+        if (tab && !ferulo::test::WaitUntil([tab] {
+                return !tab->view()->engine()->Busy() &&
+                       !tab->view()->engine()->LocationURL().isEmpty();
+            }))
+            return nullptr;
+        return tab;
+    }
+    // A page takes clicks only once its first frame has reached the screen: a bare spot is
+    // clicked until the page has seen a click.
+    static bool waitUntilClickable(BrowserEngine* engine) {
+        ferulo::test::RunInPage(engine,
+                                "window.sawClick = false; document.addEventListener("
+                                "'mousedown', function () { window.sawClick = true; });");
+        return ferulo::test::WaitUntil([engine] {
+            QTest::mouseClick(engine->widget()->focusProxy(), Qt::LeftButton, {}, QPoint(600, 300));
+            return ferulo::test::RunInPage(engine, "window.sawClick") == QVariant(true);
+        });
+    }
+    void setDelays(int freezeSeconds, int discardSeconds) {
+        settings_.bFreezeTabs = 1;
+        settings_.iFreezeTabsSeconds = freezeSeconds;
+        settings_.bDiscardTabs = 1;
+        settings_.iDiscardTabsSeconds = discardSeconds;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(server_.start());
+        server_.route("/front", "<html><head><title>front</title></head><body>f</body></html>");
+        server_.route("/first", "<html><head><title>first</title></head></html>");
+        server_.route("/pic.png",
+                      ferulo::test::HttpResponse{200, "image/png", QByteArray(64, 'x'), {}});
+        server_.route("/kept", TickingPage("kept", "<img src='/pic.png'>"));
+        server_.route("/still", TickingPage("still"));
+        server_.route("/form", TickingPage("form",
+                                           "<input id='field' style='position:absolute;"
+                                           "left:0;top:0;width:300px;height:100px'>"));
+        server_.route("/sound", TickingPage("sound",
+                                            "<button id='play' style='width:100%;"
+                                            "height:200px'>play</button>"
+                                            "<script>document.getElementById('play')."
+                                            "onclick = function () {"
+                                            "  var c = new AudioContext();"
+                                            "  var o = c.createOscillator();"
+                                            "  o.connect(c.destination); o.start();"
+                                            "};</script>"));
+    }
+    void init() {
+        frame_ = ferulo::test::OpenTestMainFrame(settings_, profile_.path());
+        QVERIFY(frame_);
+    }
+    void cleanup() {
+        delete frame_;
+        frame_ = nullptr;
+    }
+
+    // Behind a maximised front tab the others hide their pages; side by side all show, and a
+    // minimised one counts as covered.
+    void onlyTabsBehindTheFrontAreCovered() {
+        CChildFrame* first = openLoaded("/first");
+        CChildFrame* second = openLoaded("/front");
+        QVERIFY(first && second);
+        FERULO_TRY_VERIFY(first->view()->isCovered());
+        QVERIFY(!first->view()->engine()->widget()->isVisible());
+        QVERIFY(!second->view()->isCovered());
+        QVERIFY(second->view()->engine()->widget()->isVisible());
+
+        area()->tileSubWindows();
+        FERULO_TRY_VERIFY(!first->view()->isCovered());
+        QVERIFY(first->view()->engine()->widget()->isVisible());
+
+        first->showMinimized();
+        area()->setActiveSubWindow(second);
+        FERULO_TRY_VERIFY(first->view()->isCovered());
+        QVERIFY(!second->view()->isCovered());
+
+        second->showMaximized();
+        area()->setActiveSubWindow(first);
+        FERULO_TRY_VERIFY(second->view()->isCovered());
+        QVERIFY(!first->view()->isCovered());
+        QVERIFY(first->view()->engine()->widget()->isVisible());
+    }
+
+    // Left unseen, a tab stops running, then gives up its page; shown again it is what it was:
+    // title, address, history, switches and locks, and it runs again.
+    void anUnseenTabFreezesThenIsDiscardedAndComesBackWhole() {
+        setDelays(1, 3);
+        CChildFrame* kept = openLoaded("/first");
+        QVERIFY(kept);
+        kept->view()->runDownloadCommand(kImagesCommand);  // images off
+        kept->view()->toggleDomainLock();
+        kept->view()->navigate(url("/kept"));
+        FERULO_TRY_COMPARE(QString::fromStdString(kept->view()->state().title),
+                           QStringLiteral("kept"));
+        FERULO_TRY_VERIFY(server_.requestCount("/tickkept") > 0);
+        const uint32_t flags = kept->view()->engine()->DownloadControl();
+        const int keptFlags = kept->view()->state().dlControlFlags;
+        QCOMPARE(server_.requestCount("/pic.png"), 0);
+
+        QVERIFY(openLoaded("/front"));
+        FERULO_TRY_VERIFY_WITH_TIMEOUT(lifecycleOf(kept) == Lifecycle::Frozen, 4000);
+        QCOMPARE(pictureOf(kept), int(CDlgDocument::kPictureFrozen));
+        const int ticks = server_.requestCount("/tickkept");
+        ferulo::test::Pause(1000);
+        QCOMPARE(server_.requestCount("/tickkept"), ticks);
+
+        FERULO_TRY_VERIFY_WITH_TIMEOUT(lifecycleOf(kept) == Lifecycle::Discarded, 4000);
+        QCOMPARE(pictureOf(kept), int(CDlgDocument::kPictureNotLoaded));
+        QCOMPARE(QString::fromStdString(kept->view()->state().title), QStringLiteral("kept"));
+        QCOMPARE(QString::fromStdString(kept->view()->state().url), url("/kept"));
+        QCOMPARE(kept->windowTitle(), QStringLiteral("kept"));
+        const int loads = server_.requestCount("/kept");
+
+        area()->setActiveSubWindow(kept);
+        FERULO_TRY_VERIFY(server_.requestCount("/kept") == loads + 1);
+        FERULO_TRY_VERIFY(!kept->view()->engine()->Busy() &&
+                          lifecycleOf(kept) == Lifecycle::Active);
+        QCOMPARE(kept->view()->engine()->LocationURL(), url("/kept"));
+        FERULO_TRY_COMPARE(kept->view()->engine()->Title(), QStringLiteral("kept"));
+        const auto back = kept->view()->engine()->BackEntries();
+        QCOMPARE(back.size(), 1);
+        QCOMPARE(back.front().url, url("/first"));
+        QCOMPARE(kept->view()->engine()->DownloadControl(), flags);
+        QCOMPARE(kept->view()->state().dlControlFlags, keptFlags);
+        QVERIFY(kept->view()->state().domainLock);
+        QCOMPARE(server_.requestCount("/pic.png"), 0);
+        const int ticksBack = server_.requestCount("/tickkept");
+        FERULO_TRY_VERIFY(server_.requestCount("/tickkept") > ticksBack);
+        QCOMPARE(pictureOf(kept), int(CDlgDocument::kPictureActive));
+    }
+
+    void whatMustKeepRunningIsNeverFrozen_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<Lifecycle>("expected");
+        QTest::newRow("nothing keeps it") << "/still"
+                                          << "" << Lifecycle::Discarded;
+        QTest::newRow("navigate lock") << "/still"
+                                       << "lock" << Lifecycle::Active;
+        QTest::newRow("auto reload") << "/still"
+                                     << "reload" << Lifecycle::Active;
+        QTest::newRow("typed text in a form") << "/form"
+                                              << "type" << Lifecycle::Active;
+        QTest::newRow("text put there by the page") << "/form"
+                                                    << "script" << Lifecycle::Discarded;
+        QTest::newRow("sound") << "/sound"
+                               << "sound" << Lifecycle::Active;
+        QTest::newRow("both steps off") << "/still"
+                                        << "off" << Lifecycle::Active;
+    }
+    void whatMustKeepRunningIsNeverFrozen() {
+        QFETCH(QString, path);
+        QFETCH(QString, what);
+        QFETCH(Lifecycle, expected);
+        setDelays(1, 2);
+        CChildFrame* tab = openLoaded(path);
+        QVERIFY(tab);
+        if (what == "lock") {
+            tab->view()->setNavigateLock(true);
+        } else if (what == "reload") {
+            tab->view()->setReloadInterval(3600);
+            tab->view()->startAutoReload();
+        } else if (what == "type") {
+            BrowserEngine* engine = tab->view()->engine();
+            QVERIFY(waitUntilClickable(engine));
+            QTest::mouseClick(engine->widget()->focusProxy(), Qt::LeftButton, {}, QPoint(50, 30));
+            QVERIFY(ferulo::test::WaitForPageValue(engine, "document.activeElement.id", "field"));
+            QTest::keyClicks(engine->widget()->focusProxy(), "typed");
+            QVERIFY(ferulo::test::WaitForPageValue(engine, "document.getElementById('field').value",
+                                                   "typed"));
+        } else if (what == "script") {
+            tab->view()->engine()->RunPageScript(
+                "document.getElementById('field').value = 'from the page'");
+        } else if (what == "sound") {
+            QVERIFY(waitUntilClickable(tab->view()->engine()));
+            QTest::mouseClick(tab->view()->engine()->widget()->focusProxy(), Qt::LeftButton, {},
+                              QPoint(50, 50));
+            FERULO_TRY_VERIFY(tab->view()->engine()->PlaysSound());
+        } else if (what == "off") {
+            settings_.bFreezeTabs = 0;
+            settings_.bDiscardTabs = 0;
+        }
+
+        QVERIFY(openLoaded("/front"));
+        FERULO_TRY_VERIFY(tab->view()->isCovered());
+        if (expected == Lifecycle::Discarded) {
+            FERULO_TRY_VERIFY_WITH_TIMEOUT(lifecycleOf(tab) == Lifecycle::Discarded, 5000);
+        } else {
+            ferulo::test::Pause(3000);
+            QCOMPARE(lifecycleOf(tab), expected);
+        }
+    }
+
+    // A tab whose first load is put off has no page yet: the Document window shows it as not
+    // loaded until it is shown.
+    void tabsOfAListShowAsNotLoadedUntilShown() {
+        tabs()->OpenUrlsInSteps({url("/first"), url("/front")}, 0);
+        FERULO_TRY_VERIFY(tabs()->pendingUrlCount() == 0 && server_.requestCount("/front") > 0);
+        CChildFrame* first = tabs()->tabs().first();
+        CChildFrame* front = tabs()->tabs().last();
+        QCOMPARE(pictureOf(first), int(CDlgDocument::kPictureNotLoaded));
+        FERULO_TRY_VERIFY(first->view()->isCovered());
+        FERULO_TRY_COMPARE(pictureOf(front), int(CDlgDocument::kPictureActive));
+
+        area()->setActiveSubWindow(first);
+        FERULO_TRY_VERIFY(!first->view()->engine()->Busy() &&
+                          first->view()->engine()->Title() == QStringLiteral("first"));
+        FERULO_TRY_COMPARE(pictureOf(first), int(CDlgDocument::kPictureActive));
+    }
+};
+
+FERULO_ENGINE_TEST_MAIN(BackgroundTabsTest)
+#include "tst_background_tabs.moc"

@@ -159,7 +159,7 @@ class Series:
         return statistics.median(self.values) if self.values else None
 
     def _number(self, value):
-        return f"{value / self.scale:7.{self.digits}f} {self.unit}"
+        return f"{value / self.scale:7.{self.digits}f}" + (f" {self.unit}" if self.unit else "")
 
     def line(self, width):
         failed = f"  ({self.failures} failed)" if self.failures else ""

@@ -376,6 +376,9 @@ class Bench:
                 pairs.append((first_load[n], t - pressed))
                 self.say(f"Ferulo: page {n} loaded again in {t - pressed:.3f} s, "
                          f"first time {first_load[n]:.3f} s")
+            else:
+                self.say(f"Ferulo: page {n} loaded again in {t - pressed:.3f} s (loaded at "
+                         "the start: no first showing to compare)")
         return pairs
 
 

@@ -19,13 +19,8 @@ import shutil
 import statistics
 import sys
 import tempfile
-import time
 
-from benchlib import Program, RunFailed, descendants, tail, tree_pss_kib
-
-SAMPLE_SECONDS = 1.0
-# Memory counts as settled once two samples a second apart differ by less than this share.
-STABLE_SHARE = 0.01
+from benchlib import Program, RunFailed, settled_tree_pss_kib, tail
 
 
 class Bench:
@@ -58,25 +53,8 @@ class Bench:
             shutil.rmtree(profile, ignore_errors=True)
 
     def _settled(self, program):
-        deadline = program.started + self.timeout
-        self._sleep_until(program, program.started + self.settle, deadline)
-        previous = tree_pss_kib(program.process.pid)
-        while True:
-            self._sleep_until(program, time.monotonic() + SAMPLE_SECONDS, deadline)
-            current = tree_pss_kib(program.process.pid)
-            if abs(current - previous) <= STABLE_SHARE * previous:
-                return current, len(descendants(program.process.pid))
-            previous = current
-
-    @staticmethod
-    def _sleep_until(program, moment, deadline):
-        if moment > deadline:
-            raise RunFailed("memory still changing at the timeout")
-        while time.monotonic() < moment:
-            if program.process.poll() is not None:
-                raise RunFailed(f"the program ended early (exit status "
-                                f"{program.process.returncode})")
-            time.sleep(min(0.1, max(0.0, moment - time.monotonic())))
+        return settled_tree_pss_kib(program, program.started + self.settle,
+                                    program.started + self.timeout)
 
 
 class Series:

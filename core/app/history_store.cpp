@@ -46,7 +46,8 @@ HistoryOpen HistoryStore::OpenStore(const std::string& path) {
                  " url TEXT NOT NULL,"
                  " title TEXT NOT NULL,"
                  " visited_at INTEGER NOT NULL)") &&
-            Exec(db_, "CREATE INDEX IF NOT EXISTS visits_by_time ON visits(visited_at)")) {
+            Exec(db_, "CREATE INDEX IF NOT EXISTS visits_by_time ON visits(visited_at)") &&
+            Exec(db_, "CREATE INDEX IF NOT EXISTS visits_by_url ON visits(url)")) {
             return HistoryOpen::Opened;
         }
     }
@@ -106,6 +107,24 @@ std::vector<Visit> HistoryStore::RecentVisits(int limit) const {
     }
     sqlite3_finalize(stmt);
     return visits;
+}
+
+std::string HistoryStore::LastTitleOf(const std::string& url) const {
+    std::string title;
+    sqlite3_stmt* stmt = nullptr;
+    if (!db_ || sqlite3_prepare_v2(db_,
+                                   "SELECT title FROM visits WHERE url = ?"
+                                   " ORDER BY visited_at DESC, id DESC LIMIT 1",
+                                   -1, &stmt, nullptr) != SQLITE_OK) {
+        return title;
+    }
+    sqlite3_bind_text(stmt, 1, url.data(), static_cast<int>(url.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        title.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+    }
+    sqlite3_finalize(stmt);
+    return title;
 }
 
 }  // namespace ferulo::app

@@ -43,6 +43,8 @@ public:
     bool Clear();
     // Newest first.
     std::vector<Visit> RecentVisits(int limit) const;
+    // The title the URL had at its last visit; empty when it was never visited.
+    std::string LastTitleOf(const std::string& url) const;
 
 private:
     sqlite3* db_ = nullptr;

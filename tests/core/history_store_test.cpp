@@ -40,6 +40,20 @@ TEST_F(HistoryStoreTest, VisitsSurviveReopenNewestFirst) {
     EXPECT_EQ(visits[1].visitedAt, 100);
 }
 
+TEST_F(HistoryStoreTest, LastTitleOfAnAddressIsItsNewestVisit) {
+    HistoryStore store;
+    ASSERT_TRUE(store.Open(path_));
+    store.RecordVisit("http://a.test/", "old", 100);
+    store.RecordVisit("http://a.test/", "新しい", 300);
+    store.RecordVisit("http://a.test/", "older", 200);
+    store.RecordVisit("http://a.test/x", "other page", 400);
+    EXPECT_EQ(store.LastTitleOf("http://a.test/"), "新しい");
+    EXPECT_EQ(store.LastTitleOf("http://a.test"), "");  // addresses match byte for byte
+    EXPECT_EQ(store.LastTitleOf("x' OR '1'='1"), "");
+    HistoryStore closed;
+    EXPECT_EQ(closed.LastTitleOf("http://a.test/"), "");
+}
+
 TEST_F(HistoryStoreTest, TextThatLooksLikeSqlIsStoredAsIs) {
     HistoryStore store;
     ASSERT_TRUE(store.Open(path_));

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "core/app/app_settings.h"
+#include "core/app/history_store.h"
 #include "support/engine_test_env.h"
 #include "support/event_wait.h"
 #include "support/http_server.h"
@@ -253,13 +254,24 @@ private slots:
     }
 
     // A tab whose first load is put off has no page yet: the Document window shows it as not
-    // loaded until it is shown.
+    // loaded, with the title its address had at the last visit, until it is shown.
     void tabsOfAListShowAsNotLoadedUntilShown() {
+        ferulo::app::HistoryStore history;
+        QVERIFY(history.Open((profile_.path() + "/History.sqlite").toStdString()));
+        history.RecordVisit(url("/first").toStdString(), "最初に見たページ", 1000);
+        delete frame_;
+        frame_ = ferulo::test::OpenTestMainFrame(settings_, profile_.path(), &history);
+        QVERIFY(frame_);
+
         tabs()->OpenUrlsInSteps({url("/first"), url("/front")}, 0);
         FERULO_TRY_VERIFY(tabs()->pendingUrlCount() == 0 && server_.requestCount("/front") > 0);
         CChildFrame* first = tabs()->tabs().first();
         CChildFrame* front = tabs()->tabs().last();
         QCOMPARE(pictureOf(first), int(CDlgDocument::kPictureNotLoaded));
+        QCOMPARE(QString::fromStdString(first->view()->state().title),
+                 QStringLiteral("最初に見たページ"));
+        QCOMPARE(first->windowTitle(), QStringLiteral("最初に見たページ"));
+        QCOMPARE(QString::fromStdString(first->view()->state().url), url("/first"));
         FERULO_TRY_VERIFY(first->view()->isCovered());
         FERULO_TRY_COMPARE(pictureOf(front), int(CDlgDocument::kPictureActive));
 
@@ -267,6 +279,9 @@ private slots:
         FERULO_TRY_VERIFY(!first->view()->engine()->Busy() &&
                           first->view()->engine()->Title() == QStringLiteral("first"));
         FERULO_TRY_COMPARE(pictureOf(first), int(CDlgDocument::kPictureActive));
+        QCOMPARE(QString::fromStdString(first->view()->state().title), QStringLiteral("first"));
+        delete frame_;  // before the history it reads
+        frame_ = nullptr;
     }
 };
 

@@ -30,6 +30,7 @@
 #include "ui/tab/mouse_gestures.h"
 #include "ui/tab/page_commands.h"
 #include "ui/tab/page_tools.h"
+#include "ui/tab/put_off_titles.h"
 #include "ui/tab/selection_menu.h"
 #include "ui/tab/tab_commands.h"
 #include "ui/tab/tab_host.h"
@@ -58,6 +59,7 @@ CMainFrame* MakeMainWindow(app::AppSettings& settings, const QString& profileDir
     new TabCommands(context, completion);
     new TabSwitches(context);
     new BackgroundTabs(context);
+    new PutOffTitles(context, history);
     new ContentSwitches(context);
     new MouseGestures(context);
     new InPageSearch(context);

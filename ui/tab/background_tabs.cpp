@@ -30,6 +30,13 @@ const QString kFormEditedQuery = QStringLiteral(
     "  } catch (e) {}"
     "  return false;"
     "})(window)");
+
+// Made in this turn of the event loop: neither loading nor put off yet.
+bool IsFresh(const CChildFrame* tab) {
+    const CFeruloView* view = tab->view();
+    return !view->loadPutOff() && view->state().url.empty() &&
+           view->engine()->RequestedURL().isEmpty();
+}
 }  // namespace
 
 BackgroundTabs::BackgroundTabs(const FeatureContext& context)
@@ -51,11 +58,17 @@ BackgroundTabs::BackgroundTabs(const FeatureContext& context)
         disconnect(tab, nullptr, this, nullptr);
     });
     connect(&tabs, &TabHost::tabActivated, this, [this](CChildFrame* tab) {
-        // The front tab shows at once; hiding the others can wait for the area to settle.
-        tab->view()->setCovered(false);
-        records_[tab] = {};
+        // A tab brought to the front shows at once; hiding the others can wait for the area to
+        // settle. A tab just made waits too: if its load is put off it has nothing to show,
+        // and a page once shown costs a renderer.
+        if (!IsFresh(tab)) {
+            tab->view()->setCovered(false);
+            records_[tab] = {};
+        }
         scheduleCoveringUpdate();
     });
+    // A put-off load that starts needs its page shown.
+    connect(&tabs, &TabHost::tabLifecycleChanged, this, &BackgroundTabs::scheduleCoveringUpdate);
     // A new page asks again whether it holds typed text.
     connect(&tabs, &TabHost::tabLoadingStarted, this, [this](CChildFrame* tab) {
         if (auto it = records_.find(tab); it != records_.end())
@@ -69,12 +82,9 @@ BackgroundTabs::BackgroundTabs(const FeatureContext& context)
 void BackgroundTabs::track(CChildFrame* tab) {
     records_.insert(tab, {});
     tab->view()->engine()->AddProgramScript(QStringLiteral("ferulo-form-watch"), kFormWatch);
-    // Behind a maximised front tab a new tab never shows its page until it comes to the front.
-    const CChildFrame* active = context_.tabs.activeTab();
-    if (active && active->isMaximized()) {
-        tab->view()->setCovered(true);
-        records_[tab].coveredSinceMs = clock_.elapsed();
-    }
+    // Hidden until the area has settled: a tab behind the front never shows its page.
+    tab->view()->setCovered(true);
+    records_[tab].coveredSinceMs = clock_.elapsed();
     connect(tab, &QMdiSubWindow::windowStateChanged, this, &BackgroundTabs::scheduleCoveringUpdate);
     connect(tab->view()->engine(), &BrowserEngine::playsSoundChanged, this,
             &BackgroundTabs::schedulePass);
@@ -91,7 +101,9 @@ void BackgroundTabs::updateCovering() {
     const bool frontFillsArea = active && active->isMaximized();
     const qint64 now = clock_.elapsed();
     for (CChildFrame* tab : context_.tabs.tabs()) {
-        const bool covered = tab != active && (frontFillsArea || tab->isMinimized());
+        // A put-off tab shows nothing until its load starts.
+        const bool covered = (tab != active && (frontFillsArea || tab->isMinimized())) ||
+                             tab->view()->loadPutOff();
         CFeruloView* view = tab->view();
         if (view->isCovered() == covered)
             continue;

@@ -116,6 +116,13 @@ void CFeruloView::loadWhenShown() {
     emit lifecycleChanged(this);
 }
 
+void CFeruloView::setTitleWhilePutOff(const QString& title) {
+    if (!loadPutOff())
+        return;
+    state_.title = title.toStdString();
+    emit stateChanged(this);
+}
+
 tab::Lifecycle CFeruloView::lifecycle() const {
     return loadPutOff() ? tab::Lifecycle::Discarded : engine_->Lifecycle();
 }

@@ -46,6 +46,8 @@ public:
     // Starts the load put off by navigateWhenShown, if any.
     void loadWhenShown();
     bool loadPutOff() const { return !putOffUrl_.isEmpty(); }
+    // Until its put-off load starts the tab may show a title known from elsewhere.
+    void setTitleWhilePutOff(const QString& title);
     // Discarded also for a tab whose first load is still put off: it has no page yet either.
     tab::Lifecycle lifecycle() const;
 

@@ -9,9 +9,10 @@
 
 namespace ferulo::test {
 
-ui::CMainFrame* OpenTestMainFrame(app::AppSettings& settings, const QString& profileDir) {
+ui::CMainFrame* OpenTestMainFrame(app::AppSettings& settings, const QString& profileDir,
+                                  const app::HistoryStore* history) {
     settings = app::AppSettings();
-    ui::CMainFrame* frame = ui::MakeMainWindow(settings, profileDir);
+    ui::CMainFrame* frame = ui::MakeMainWindow(settings, profileDir, history);
     frame->resize(1000, 700);
     frame->show();
     if (!QTest::qWaitForWindowExposed(frame)) {

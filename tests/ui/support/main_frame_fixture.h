@@ -7,7 +7,8 @@ class QAction;
 
 namespace ferulo::app {
 struct AppSettings;
-}
+class HistoryStore;
+}  // namespace ferulo::app
 namespace ferulo::ui {
 class CMainFrame;
 }
@@ -16,7 +17,8 @@ namespace ferulo::test {
 
 // A new main window with all its features over `settings` on the profile folder, shown; null
 // when it never appeared.
-ui::CMainFrame* OpenTestMainFrame(app::AppSettings& settings, const QString& profileDir);
+ui::CMainFrame* OpenTestMainFrame(app::AppSettings& settings, const QString& profileDir,
+                                  const app::HistoryStore* history = nullptr);
 
 // The window's action for a command id, or null.
 QAction* FindAction(const ui::CMainFrame* frame, int commandId);

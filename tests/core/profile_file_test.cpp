@@ -5,7 +5,7 @@
 #include <stdlib.h>
 #include "temp_folder_test.h"
 
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -223,13 +223,13 @@ TEST_F(ProfileFileTest, TenMegabytesLoadQuickly) {
     big += "[Last]\r\nk=found\r\n";
     WriteBytes(big);
 
-    auto start = std::chrono::steady_clock::now();
+    // Processor time, not time on the clock: other programs on a busy machine must not count.
+    const std::clock_t start = std::clock();
     ProfileFile file;
     ASSERT_TRUE(file.Load(path_));
     EXPECT_EQ(file.Get("last", "K"), "found");
     EXPECT_EQ(file.Get("Section7", "Key3"), "日本語 value 7");
-    auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(elapsed, std::chrono::seconds(2));
+    EXPECT_LT(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC, 2.0);
 }
 
 struct NumberCase {

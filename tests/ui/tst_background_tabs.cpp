@@ -1,7 +1,10 @@
 // Tabs behind the front in a real main window: hidden while covered, frozen and then discarded
 // when left unseen, never while something in them must keep running, and whole again when shown.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMdiArea>
+#include <QMultiHash>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,6 +34,38 @@ Q_DECLARE_METATYPE(Lifecycle)
 
 namespace {
 constexpr int kImagesCommand = 36279;
+
+// The engine's renderer processes below this test program: those its zygote forked, found
+// through the parent ids.
+int RendererCount() {
+    QMultiHash<qint64, qint64> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // The command name may hold blanks and parentheses; the fields after it do not.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            children.insert(fields[1].toLongLong(), entry.toLongLong());
+    }
+    const auto isZygote = [](qint64 pid) {
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        return commandLine.open(QIODevice::ReadOnly) &&
+               commandLine.readAll().contains("--type=zygote");
+    };
+    int count = 0;
+    QList<qint64> pending = {QCoreApplication::applicationPid()};
+    while (!pending.isEmpty()) {
+        const qint64 parent = pending.takeFirst();
+        const bool forkedByZygote = isZygote(parent);
+        for (const qint64 child : children.values(parent)) {
+            pending.append(child);
+            count += forkedByZygote && isZygote(child) ? 1 : 0;
+        }
+    }
+    return count;
+}
 
 // A page that asks the server for /tick<name> five times a second while it runs.
 QByteArray TickingPage(const QByteArray& name, const QByteArray& body = {}) {
@@ -251,6 +286,22 @@ private slots:
             ferulo::test::Pause(3000);
             QCOMPARE(lifecycleOf(tab), expected);
         }
+    }
+
+    // The tabs of a long list cost no renderer until they are shown: a page once shown would.
+    void aListStartsNoRendererForTheTabsBehind() {
+        QVERIFY(openLoaded("/first"));
+        const int before = RendererCount();
+        QVERIFY(before >= 1);
+        QStringList list;
+        for (int i = 0; i < 20; ++i)
+            list.append(url(QStringLiteral("/list%1").arg(i)));
+        tabs()->OpenUrlsInSteps(list, 0);
+        FERULO_TRY_VERIFY(tabs()->pendingUrlCount() == 0 && server_.requestCount("/list19") > 0 &&
+                          !tabs()->activeView()->engine()->Busy());
+        ferulo::test::Pause(1000);  // time for any renderer the list would start
+        QCOMPARE(tabs()->count(), 21);
+        QVERIFY2(RendererCount() <= before + 1, qPrintable(QString::number(RendererCount())));
     }
 
     // A tab whose first load is put off has no page yet: the Document window shows it as not

@@ -59,9 +59,9 @@ BackgroundTabs::BackgroundTabs(const FeatureContext& context)
     });
     connect(&tabs, &TabHost::tabActivated, this, [this](CChildFrame* tab) {
         // A tab brought to the front shows at once; hiding the others can wait for the area to
-        // settle. A tab just made waits too: if its load is put off it has nothing to show,
+        // settle. A tab just made or with its load put off waits: it may have nothing to show,
         // and a page once shown costs a renderer.
-        if (!IsFresh(tab)) {
+        if (!IsFresh(tab) && !tab->view()->loadPutOff()) {
             tab->view()->setCovered(false);
             records_[tab] = {};
         }
@@ -102,8 +102,8 @@ void BackgroundTabs::updateCovering() {
     const qint64 now = clock_.elapsed();
     for (CChildFrame* tab : context_.tabs.tabs()) {
         // A put-off tab shows nothing until its load starts.
-        const bool covered = (tab != active && (frontFillsArea || tab->isMinimized())) ||
-                             tab->view()->loadPutOff();
+        const bool covered =
+            (tab != active && (frontFillsArea || tab->isMinimized())) || tab->view()->loadPutOff();
         CFeruloView* view = tab->view();
         if (view->isCovered() == covered)
             continue;

@@ -187,6 +187,7 @@ bool NewWindowRequest::userInitiated() const {
 }
 
 void NewWindowRequest::openIn(BrowserEngine* engine) {
+    engine->navigated_ = true;
     request_.openIn(engine->page_);
 }
 
@@ -196,6 +197,7 @@ BrowserEngine::BrowserEngine(QWidget* parent) : QObject(parent) {
     view_->setPage(page_);
 
     connect(page_, &QWebEnginePage::loadStarted, this, [this] {
+        navigated_ = true;
         busy_ = true;
         progress_ = 0;
         emit busyChanged(true);
@@ -242,6 +244,7 @@ QWidget* BrowserEngine::widget() const {
 }
 
 void BrowserEngine::Navigate2(const QString& url) {
+    navigated_ = true;
     const QUrl target = UrlFromText(url);
     // The engine turns a load of the shown address into a reload; without the cache it must
     // not take the page's parts from the renderer's memory either.
@@ -313,9 +316,17 @@ void BrowserEngine::SetZoomLevel(int level) {
     page_->setZoomFactor(kZoomFactors[level]);
 }
 
+QWebEngineHistory* BrowserEngine::travelLog() const {
+    // Asking an unused page for its history makes the engine start a renderer for it: a tab
+    // whose load is put off would cost one just by passing through the front.
+    return navigated_ ? page_->history() : nullptr;
+}
+
 QList<BrowserEngine::TravelEntry> BrowserEngine::BackEntries() const {
     QList<TravelEntry> entries;
-    const QList<QWebEngineHistoryItem> items = page_->history()->backItems(100);
+    if (!travelLog())
+        return entries;
+    const QList<QWebEngineHistoryItem> items = travelLog()->backItems(100);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         entries.append({it->url().toString(), it->title()});
     }
@@ -324,14 +335,18 @@ QList<BrowserEngine::TravelEntry> BrowserEngine::BackEntries() const {
 
 QList<BrowserEngine::TravelEntry> BrowserEngine::ForwardEntries() const {
     QList<TravelEntry> entries;
-    for (const QWebEngineHistoryItem& item : page_->history()->forwardItems(100)) {
+    if (!travelLog())
+        return entries;
+    for (const QWebEngineHistoryItem& item : travelLog()->forwardItems(100)) {
         entries.append({item.url().toString(), item.title()});
     }
     return entries;
 }
 
 void BrowserEngine::GoToTravelEntry(int offset) {
-    QWebEngineHistory* history = page_->history();
+    QWebEngineHistory* history = travelLog();
+    if (!history)
+        return;
     int index = history->currentItemIndex() + offset;
     if (offset == 0 || index < 0 || index >= history->count())
         return;
@@ -527,8 +542,8 @@ void BrowserEngine::QueryDocumentInfo(std::function<void(const DocumentInfo&)> d
 }
 
 void BrowserEngine::updateCommandStates() {
-    const bool back = page_->history()->canGoBack();
-    const bool forward = page_->history()->canGoForward();
+    const bool back = travelLog() && travelLog()->canGoBack();
+    const bool forward = travelLog() && travelLog()->canGoForward();
     if (back != canGoBack_) {
         canGoBack_ = back;
         emit commandStateChange(kCommandBack, back);

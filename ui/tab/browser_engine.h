@@ -16,6 +16,7 @@
 class QWidget;
 class QPageLayout;
 class QPoint;
+class QWebEngineHistory;
 class QWebEngineNewWindowRequest;
 
 namespace ferulo::ui {
@@ -177,9 +178,11 @@ private:
     friend class EngineView;
     friend class NewWindowRequest;
     void updateCommandStates();
+    QWebEngineHistory* travelLog() const;  // null until the page is first used
 
     EngineView* view_ = nullptr;
     EnginePage* page_ = nullptr;
+    bool navigated_ = false;
     bool busy_ = false;
     int progress_ = 100;
     bool canGoBack_ = false;

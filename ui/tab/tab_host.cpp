@@ -387,8 +387,14 @@ void TabHost::subWindowActivated(QMdiSubWindow* window) {
     if (tab && frames_.contains(idOf(tab))) {
         tabSet_.select(idOf(tab));
         // While a list opens, the tabs pass through the front; the one there at its end loads.
-        if (pending_.empty())
-            tab->view()->loadWhenShown();
+        // So do tabs the area activates on its way to another (focus passing along hidden
+        // pages): only a tab still in front once the event loop turns loads.
+        if (pending_.empty() && tab->view()->loadPutOff()) {
+            QTimer::singleShot(0, tab, [this, tab] {
+                if (tab == activeTab() && pending_.empty())
+                    tab->view()->loadWhenShown();
+            });
+        }
         emit tabActivated(tab);
     }
     emit activeTabUpdated();

@@ -102,17 +102,6 @@ private:
             return nullptr;
         return tab;
     }
-    // A page takes clicks only once its first frame has reached the screen: a bare spot is
-    // clicked until the page has seen a click.
-    static bool waitUntilClickable(BrowserEngine* engine) {
-        ferulo::test::RunInPage(engine,
-                                "window.sawClick = false; document.addEventListener("
-                                "'mousedown', function () { window.sawClick = true; });");
-        return ferulo::test::WaitUntil([engine] {
-            QTest::mouseClick(engine->widget()->focusProxy(), Qt::LeftButton, {}, QPoint(600, 300));
-            return ferulo::test::RunInPage(engine, "window.sawClick") == QVariant(true);
-        });
-    }
     void setDelays(int freezeSeconds, int discardSeconds) {
         settings_.bFreezeTabs = 1;
         settings_.iFreezeTabsSeconds = freezeSeconds;
@@ -259,7 +248,7 @@ private slots:
             tab->view()->startAutoReload();
         } else if (what == "type") {
             BrowserEngine* engine = tab->view()->engine();
-            QVERIFY(waitUntilClickable(engine));
+            QVERIFY(ferulo::test::WaitUntilPageTakesClicks(engine));
             QTest::mouseClick(engine->widget()->focusProxy(), Qt::LeftButton, {}, QPoint(50, 30));
             QVERIFY(ferulo::test::WaitForPageValue(engine, "document.activeElement.id", "field"));
             QTest::keyClicks(engine->widget()->focusProxy(), "typed");
@@ -269,7 +258,7 @@ private slots:
             tab->view()->engine()->RunPageScript(
                 "document.getElementById('field').value = 'from the page'");
         } else if (what == "sound") {
-            QVERIFY(waitUntilClickable(tab->view()->engine()));
+            QVERIFY(ferulo::test::WaitUntilPageTakesClicks(tab->view()->engine()));
             QTest::mouseClick(tab->view()->engine()->widget()->focusProxy(), Qt::LeftButton, {},
                               QPoint(50, 50));
             FERULO_TRY_VERIFY(tab->view()->engine()->PlaysSound());

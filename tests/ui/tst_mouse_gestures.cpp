@@ -154,6 +154,7 @@ private slots:
     void aShortRightDragOpensTheMenu() {
         CChildFrame* tab = openLoaded("/p");
         QVERIFY(tab);
+        QVERIFY(ferulo::test::WaitUntilPageTakesClicks(tab->view()->engine()));
         rightDrag(tab, {{200, 200}, {205, 203}, {210, 206}});
         // The menu comes from the engine's renderer, which is slow on a busy machine.
         FERULO_TRY_VERIFY_WITH_TIMEOUT(OpenMenu(), 15000);

@@ -1,7 +1,9 @@
 #include "support/event_wait.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -55,6 +57,21 @@ bool WaitForFirstFrame(ui::BrowserEngine* engine) {
     RunInPage(engine, QStringLiteral("window.framed = false; requestAnimationFrame(() => "
                                      "requestAnimationFrame(() => window.framed = true))"));
     return WaitForPageValue(engine, QStringLiteral("window.framed"), true);
+}
+
+bool WaitUntilPageTakesClicks(ui::BrowserEngine* engine, QPoint bareSpot) {
+    if (!WaitForFirstFrame(engine))
+        return false;
+    RunInPage(engine, QStringLiteral("window.sawClick = false; document.addEventListener("
+                                     "'mousedown', function () { window.sawClick = true; });"));
+    QElapsedTimer sinceClick;
+    return WaitUntil([&] {
+        if (!sinceClick.isValid() || sinceClick.elapsed() >= 100) {
+            QTest::mouseClick(engine->widget()->focusProxy(), Qt::LeftButton, {}, bareSpot);
+            sinceClick.start();
+        }
+        return RunInPage(engine, QStringLiteral("window.sawClick")) == QVariant(true);
+    });
 }
 
 void OnNextModal(QObject* owner, std::function<void(QWidget*)> act) {

@@ -3,6 +3,7 @@
 // real event loop and look again every few milliseconds.
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -32,6 +33,10 @@ bool WaitForPageValue(ui::BrowserEngine* engine, const QString& script, const QV
 
 // Waits until the page has shown a frame: input that comes before is dropped by the engine.
 bool WaitForFirstFrame(ui::BrowserEngine* engine);
+
+// Even after its first frame a page may drop clicks until that frame has reached the screen:
+// clicks `bareSpot` (where a click does nothing) now and then until the page has seen one.
+bool WaitUntilPageTakesClicks(ui::BrowserEngine* engine, QPoint bareSpot = QPoint(600, 300));
 
 // Runs `act` on the next modal window other than the one active now, once it shows, within a
 // few seconds, unless `owner` is gone by then. For a dialog that the test opens with exec().

@@ -3,8 +3,12 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <optional>
 
+#include "ui/frame/main_frame.h"
 #include "ui/tab/browser_engine.h"
 #include "ui/tab/child_frame.h"
 #include "ui/tab/ferulo_view.h"
@@ -13,6 +17,8 @@
 namespace ferulo::ui {
 
 namespace {
+constexpr int kTrimDelayMs = 3000;
+
 // Typing marks the document; a page's own script cannot, as its events are not trusted.
 const QString kFormWatch = QStringLiteral(
     "document.addEventListener('input', function (event) {"
@@ -40,13 +46,17 @@ bool IsFresh(const CChildFrame* tab) {
 }  // namespace
 
 BackgroundTabs::BackgroundTabs(const FeatureContext& context)
-    : QObject(&context.tabs),
+    : QObject(&context.window),
       context_(context),
       passTimer_(new QTimer(this)),
-      coveringTimer_(new QTimer(this)) {
+      coveringTimer_(new QTimer(this)),
+      trimTimer_(new QTimer(this)) {
     clock_.start();
     passTimer_->setSingleShot(true);
     connect(passTimer_, &QTimer::timeout, this, &BackgroundTabs::pass);
+    trimTimer_->setSingleShot(true);
+    trimTimer_->setInterval(kTrimDelayMs);
+    connect(trimTimer_, &QTimer::timeout, this, &BackgroundTabs::giveBackFreedMemory);
     coveringTimer_->setSingleShot(true);
     coveringTimer_->setInterval(0);
     connect(coveringTimer_, &QTimer::timeout, this, &BackgroundTabs::updateCovering);
@@ -165,7 +175,16 @@ void BackgroundTabs::stepDown(CChildFrame* tab, Record& record, tab::Lifecycle w
         askAboutForms(tab, record);
         return;
     }
-    engine->SetLifecycle(wanted);
+    if (engine->SetLifecycle(wanted) && wanted == tab::Lifecycle::Discarded)
+        trimTimer_->start();
+}
+
+void BackgroundTabs::giveBackFreedMemory() {
+    // A discarded page's memory in this process is freed a moment later, but the C library keeps
+    // freed memory for reuse unless asked to return it to the system.
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void BackgroundTabs::askAboutForms(CChildFrame* tab, Record& record) {

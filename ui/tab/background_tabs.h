@@ -37,12 +37,14 @@ private:
     tab::TabActivity activityOf(CChildFrame* tab, const Record& record, qint64 nowMs) const;
     void stepDown(CChildFrame* tab, Record& record, tab::Lifecycle wanted);
     void askAboutForms(CChildFrame* tab, Record& record);
+    void giveBackFreedMemory();
 
     const FeatureContext context_;
     QHash<CChildFrame*, Record> records_;
     QElapsedTimer clock_;
     QTimer* passTimer_;
     QTimer* coveringTimer_;
+    QTimer* trimTimer_;  // after discards, once the engine has freed their pages
 };
 
 }  // namespace ferulo::ui

@@ -1,6 +1,7 @@
 #include "ui/tab/put_off_titles.h"
 
 #include "core/app/history_store.h"
+#include "ui/frame/main_frame.h"
 #include "ui/tab/child_frame.h"
 #include "ui/tab/ferulo_view.h"
 #include "ui/tab/tab_host.h"
@@ -8,7 +9,7 @@
 namespace ferulo::ui {
 
 PutOffTitles::PutOffTitles(const FeatureContext& context, const app::HistoryStore* history)
-    : QObject(&context.tabs) {
+    : QObject(&context.window) {
     if (!history)
         return;
     connect(&context.tabs, &TabHost::tabLifecycleChanged, this, [history](CChildFrame* tab) {

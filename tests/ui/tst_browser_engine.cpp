@@ -207,7 +207,7 @@ private slots:
         NewWindowCatcher catcher(engine_);
         QWidget* target = engine_->widget()->focusProxy();
         QVERIFY(target);
-        ferulo::test::Pause(300);  // the first frame must be on screen before it takes clicks
+        QVERIFY(ferulo::test::WaitUntilPageTakesClicks(engine_, QPoint(100, 400)));
         QTest::mouseMove(target, QPoint(100, 100));
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(100, 100));
         QVERIFY(ferulo::test::WaitUntil([&] { return catcher.adopted != nullptr; }, 10000));

@@ -58,10 +58,9 @@ private:
     void click(CChildFrame* tab, Qt::MouseButton button = Qt::LeftButton) {
         if (frame_->tabHost()->activeTab() != tab) {
             frame_->findChild<QMdiArea*>()->setActiveSubWindow(tab);
-            ferulo::test::Pause(300);  // shown again before it takes clicks
         }
         ferulo::ui::BrowserEngine* engine = tab->view()->engine();
-        QVERIFY(ferulo::test::WaitForFirstFrame(engine));
+        QVERIFY(ferulo::test::WaitUntilPageTakesClicks(engine));
         QWidget* target = engine->widget()->focusProxy();
         QTest::mouseMove(target, QPoint(60, 40));
         QTest::mouseClick(target, button, {}, QPoint(60, 40));

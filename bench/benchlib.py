@@ -1,12 +1,14 @@
 """Helpers shared by the process-level benchmarks: a browser process in its own process group,
 stopped with everything it started, and the memory of a process tree."""
 
+import http.server
 import os
 import shutil
 import signal
 import statistics
 import subprocess
 import tempfile
+import threading
 import time
 
 POLL_SECONDS = 0.05
@@ -14,6 +16,53 @@ TERMINATE_GRACE_SECONDS = 5.0
 PSS_SAMPLE_SECONDS = 1.0
 # Memory counts as settled once two samples a second apart differ by less than this share.
 PSS_STABLE_SHARE = 0.01
+
+
+class _LoopbackHTTPServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+    # A hundred tabs ask at once; the listen queue is sized when the socket opens.
+    request_queue_size = 256
+
+
+class LoopbackServer:
+    """An HTTP server on 127.0.0.1 with a thread for each request, answering inside `with`.
+    Subclasses answer GET in _handle(request); HEAD is refused unless they override
+    _handle_head."""
+
+    def __init__(self):
+        server = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                server._handle(self)
+
+            def do_HEAD(self):
+                server._handle_head(self)
+
+            def log_message(self, *args):
+                pass
+
+        self._httpd = _LoopbackHTTPServer(("127.0.0.1", 0), Handler)
+        self._thread = threading.Thread(target=self._httpd.serve_forever, daemon=True)
+
+    @property
+    def port(self):
+        return self._httpd.server_address[1]
+
+    def __enter__(self):
+        self._thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self._httpd.shutdown()
+        self._httpd.server_close()
+        self._thread.join(timeout=5)
+
+    def _handle(self, request):
+        raise NotImplementedError
+
+    def _handle_head(self, request):
+        request.send_error(501)
 
 
 class RunFailed(Exception):

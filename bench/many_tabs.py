@@ -23,7 +23,6 @@ By default the script brings its own display, Xvfb with openbox, since the keys 
 """
 
 import argparse
-import http.server
 import os
 import random
 import shlex
@@ -37,7 +36,7 @@ import time
 import urllib.parse
 from contextlib import contextmanager
 
-from benchlib import (POLL_SECONDS, OwnDisplay, Program, RunFailed, Series, descendants,
+from benchlib import (POLL_SECONDS, LoopbackServer, OwnDisplay, Program, RunFailed, Series, descendants,
                       ratio_line, settled_tree_pss_kib, sleep_while_running, tail,
                       tree_pss_kib)
 
@@ -90,7 +89,7 @@ def page_bytes(n):
     return "".join(parts).encode()
 
 
-class TabServer:
+class TabServer(LoopbackServer):
     """Serves the pages under /<run token>/ and notes, per run, the order in which pages were
     requested and every beacon with its time. The token keeps late requests of a finished run
     from counting for the next one."""
@@ -105,31 +104,10 @@ class TabServer:
         self._requested = {}  # token -> [(n, time)] pages in the order asked for
         self._beacons = {}  # token -> [(n, time, visibility)]
         self._changed = threading.Condition()
-        server = self
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            def do_GET(self):
-                server._handle(self)
-
-            def log_message(self, *args):
-                pass
-
-        self._httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self._httpd.daemon_threads = True
-        self._httpd.request_queue_size = 256  # a hundred tabs ask at once
-        self._thread = threading.Thread(target=self._httpd.serve_forever, daemon=True)
-
-    def __enter__(self):
-        self._thread.start()
-        return self
-
-    def __exit__(self, *exc):
-        self._httpd.shutdown()
-        self._httpd.server_close()
-        self._thread.join(timeout=5)
+        super().__init__()
 
     def url(self, token, n):
-        return f"http://127.0.0.1:{self._httpd.server_address[1]}/{token}/{n}.html"
+        return f"http://127.0.0.1:{self.port}/{token}/{n}.html"
 
     def _handle(self, request):
         parts = urllib.parse.urlsplit(request.path)

@@ -19,7 +19,6 @@ The caller provides the display (xvfb-run, or QT_QPA_PLATFORM=offscreen).
 """
 
 import argparse
-import http.server
 import os
 import shlex
 import shutil
@@ -30,7 +29,7 @@ import threading
 import time
 import urllib.parse
 
-from benchlib import POLL_SECONDS, Program, RunFailed, tail
+from benchlib import POLL_SECONDS, LoopbackServer, Program, RunFailed, tail
 
 PAGES_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pages")
 LAST_RESOURCE = "late.png"
@@ -42,7 +41,7 @@ CONTENT_TYPES = {
 }
 
 
-class PageServer:
+class PageServer(LoopbackServer):
     """Serves bench/pages under /<run token>/ and notes when each tab's last resource went out.
 
     The run token in the path keeps late requests of a finished run from counting for the next
@@ -58,39 +57,15 @@ class PageServer:
                     self._files[name] = f.read()
         self._served = {}  # (token, n) -> monotonic time the last resource was sent
         self._changed = threading.Condition()
-        server = self
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            def do_GET(self):
-                server._handle(self, send_body=True)
-
-            def do_HEAD(self):
-                server._handle(self, send_body=False)
-
-            def log_message(self, *args):
-                pass
-
-        self._httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self._httpd.daemon_threads = True
-        self._thread = threading.Thread(target=self._httpd.serve_forever, daemon=True)
-
-    @property
-    def port(self):
-        return self._httpd.server_address[1]
-
-    def __enter__(self):
-        self._thread.start()
-        return self
-
-    def __exit__(self, *exc):
-        self._httpd.shutdown()
-        self._httpd.server_close()
-        self._thread.join(timeout=5)
+        super().__init__()
 
     def url(self, token, n):
         return f"http://127.0.0.1:{self.port}/{token}/index.html?n={n}"
 
-    def _handle(self, request, send_body):
+    def _handle_head(self, request):
+        self._handle(request, send_body=False)
+
+    def _handle(self, request, send_body=True):
         parts = urllib.parse.urlsplit(request.path)
         segments = parts.path.split("/")
         body = self._files.get(segments[2]) if len(segments) == 3 else None

@@ -22,6 +22,7 @@
 #include "ui/panes/favorite_pages.h"
 #include "ui/panes/favorite_popups.h"
 #include "ui/panes/favorite_window.h"
+#include "ui/plugins/plugin_host.h"
 #include "ui/search/in_page_search.h"
 #include "ui/settings/popup_blocker.h"
 #include "ui/settings/url_completion.h"
@@ -77,6 +78,7 @@ CMainFrame* MakeMainWindow(app::AppSettings& settings, const QString& profileDir
     new FavoritePopups(context);
     new TrayIcon(context);
     new ClipboardWatch(context);
+    new PluginHost(context);
 
     window->commands()->completeFromTable();
     new MainMenu(context);

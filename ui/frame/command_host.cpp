@@ -229,6 +229,10 @@ QMenu* CommandHost::buildItems(const QString& title, const std::vector<frame::Me
                 break;
             }
             case frame::MenuItemKind::kCommand: {
+                if (listsIn_.contains(item.commandId)) {
+                    attachListIn(menu, item.commandId);
+                    break;
+                }
                 QAction* command = action(item.commandId);
                 if (!command)
                     break;
@@ -272,6 +276,7 @@ void CommandHost::fillMenuBar(QMenuBar* bar, int menuId) {
         connect(menu, &QMenu::aboutToShow, this,
                 [this, menu, title] { emit menuBarMenuAboutToShow(menu, title); });
     }
+    emit menuBarFilled(bar);
 }
 
 void CommandHost::showAfter(int after, int id) {
@@ -308,6 +313,33 @@ void CommandHost::attachListAfter(QMenu* menu, QAction* anchor, int after) {
             }
         }
     });
+}
+
+void CommandHost::setListIn(int placeholder, std::function<std::vector<int>()> list) {
+    listsIn_.insert(placeholder, std::move(list));
+}
+
+void CommandHost::attachListIn(QMenu* menu, int placeholder) {
+    // An invisible mark keeps the place; the list's items go in before it.
+    auto* mark = new QAction(menu);
+    mark->setVisible(false);
+    menu->addAction(mark);
+    auto added = std::make_shared<QList<QAction*>>();
+    auto fill = [this, menu, mark, placeholder, added] {
+        for (QAction* item : std::as_const(*added))
+            menu->removeAction(item);
+        added->clear();
+        for (int id : listsIn_.value(placeholder)()) {
+            if (QAction* command = action(id)) {
+                menu->insertAction(mark, command);
+                added->append(command);
+            }
+        }
+    };
+    connect(menu, &QMenu::aboutToShow, menu, fill);
+    // A sub-menu is filled as its parent opens too, so that it shows whether it holds anything.
+    if (auto* parent = qobject_cast<QMenu*>(menu->parentWidget()))
+        connect(parent, &QMenu::aboutToShow, menu, fill);
 }
 
 void CommandHost::insertFollowers(QMenu* menu) {

@@ -67,6 +67,9 @@ public:
     // Wherever `after` shows in a menu, the commands `list` names follow it after a separator,
     // as they are each time the menu opens (nothing when the list is empty).
     void setListAfter(int after, std::function<std::vector<int>()> list);
+    // Wherever `placeholder` shows in a menu, the commands `list` names stand in its place, as
+    // they are each time the menu opens (nothing when the list is empty).
+    void setListIn(int placeholder, std::function<std::vector<int>()> list);
 
     QIcon picture(int id, frame::PictureUse use) const;
     // The quick settings' check marks and enabled states, after their settings changed.
@@ -77,6 +80,8 @@ signals:
     void settingToggled(const QString& key);
     // A menu of the menu bar is about to show: `title` as in the menu data.
     void menuBarMenuAboutToShow(QMenu* menu, const QString& title);
+    // The menu bar was filled afresh.
+    void menuBarFilled(QMenuBar* bar);
 
 private:
     struct QuickSetting {
@@ -94,6 +99,7 @@ private:
                       QWidget* parent);
     void insertFollowers(QMenu* menu);
     void attachListAfter(QMenu* menu, QAction* anchor, int after);
+    void attachListIn(QMenu* menu, int placeholder);
     QIcon pictureFor(const frame::CommandInfo& info, frame::PictureUse use) const;
 
     app::AppSettings& settings_;
@@ -103,6 +109,7 @@ private:
     QHash<int, std::function<void(QMenu*)>> dropDownFillers_;
     std::vector<std::pair<int, int>> followers_;  // (after, id)
     QHash<int, std::function<std::vector<int>()>> listsAfter_;
+    QHash<int, std::function<std::vector<int>()>> listsIn_;
     std::vector<QuickSetting> quickSettings_;
     mutable QHash<QString, QList<QIcon>> strips_;
 };

@@ -29,9 +29,9 @@ SelectionMenu::SelectionMenu(const FeatureContext& context)
     : QObject(&context.window), context_(context) {
     CommandHost& commands = context.commands;
     commands.add(cmd::kCopyTextOnly, QStringLiteral("コピー[テキストのみ](&A)"), [this] {
-        if (!contextText_.isEmpty())
-            QApplication::clipboard()->setText(contextText_);
-        contextText_.clear();
+        if (!context_.tabs.contextText().isEmpty())
+            QApplication::clipboard()->setText(context_.tabs.contextText());
+        context_.tabs.contextText().clear();
     });
     commands.add(cmd::kCopyCompatible, QStringLiteral("コピー[IE互換](&B)"), [this] {
         if (CFeruloView* view = context_.tabs.activeView())
@@ -57,15 +57,15 @@ void SelectionMenu::show(const QString& text, const QPoint& globalPos) {
         menu_ = context_.commands.buildMenu(frame::kSelectionMenu, &context_.window);
         ApplyMenuLook(menu_, context_.settings.MENU_STYLE, kContextMenuTitleBand);
     }
-    contextText_ = text;
+    context_.tabs.contextText() = text;
     menu_->popup(globalPos);
 }
 
 void SelectionMenu::search(int command) {
-    if (auto url =
-            frame::RunWebSearchCommand(command, contextText_.toStdString(), context_.settings))
+    if (auto url = frame::RunWebSearchCommand(command, context_.tabs.contextText().toStdString(),
+                                              context_.settings))
         context_.tabs.OpenUrlInNewTab(QString::fromStdString(*url), frame::kOpenLink);
-    contextText_.clear();
+    context_.tabs.contextText().clear();
 }
 
 }  // namespace ferulo::ui

@@ -21,7 +21,6 @@ private:
     void search(int command);
 
     const FeatureContext context_;
-    QString contextText_;  // the selection the menu was opened on
     QMenu* menu_ = nullptr;
 };
 

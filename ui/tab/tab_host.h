@@ -81,6 +81,9 @@ public:
     // What every tab reads; the popup blocker keeps the rules.
     tab::PopupRules& popupRules() { return popupRules_; }
     const TabEnvironment& environment() const { return environment_; }
+    // The plain text of the selection the selection menu last opened on; the web search and the
+    // plug-ins take it and empty it.
+    QString& contextText() { return contextText_; }
 
     // From now on the window is closing: no tab is made and no next tab is activated.
     void setClosing() { closing_ = true; }
@@ -130,6 +133,7 @@ private:
     QMdiArea* area_;
     tab::PopupRules popupRules_;
     TabEnvironment environment_;
+    QString contextText_;
     frame::TabSet tabSet_;
     QHash<frame::TabId, CChildFrame*> frames_;
     QList<QPointer<CChildFrame>> retired_;  // closed, waiting to be deleted

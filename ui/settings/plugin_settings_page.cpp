@@ -58,7 +58,7 @@ QIcon IconOf(const plugins::PluginEntry& entry) {
 // Whether both paths name one file: copying a file onto itself would first remove it.
 bool SameFile(const QString& a, const QString& b) {
     const QString canonicalA = QFileInfo(a).canonicalFilePath();
-    return false;
+    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
 }
 
 QPushButton* AddButton(QHBoxLayout* row, const QString& text, QWidget* parent) {
@@ -200,7 +200,7 @@ void CDlgSetTab12::registerPlugin() {
     const QString targetPath = PathText(target);
     if (!SameFile(chosen, targetPath)) {
         if (replace)
-            ;
+            QFile::remove(targetPath);
         QDir().mkpath(PathText(pluginFolder_));
         QFile::copy(chosen, targetPath);
     }
@@ -219,6 +219,7 @@ void CDlgSetTab12::deleteSelected() {
     if (selected.empty())
         return;
     freeAllPlugins_();
+    changed_ = true;
     const QString folder = QFileInfo(PathText(pluginFolder_)).canonicalFilePath();
     for (QTreeWidgetItem* item : selected) {
         const std::string path = item->data(kPathColumn, kPathRole).toByteArray().toStdString();
@@ -258,7 +259,7 @@ void CDlgSetTab12::sortByColumn(int column) {
     std::vector<std::pair<std::string, QTreeWidgetItem*>> rows;
     while (list_->topLevelItemCount() > 0) {
         QTreeWidgetItem* item = list_->takeTopLevelItem(0);
-        rows.emplace_back(std::string(), item); (void)column;
+        rows.emplace_back(item->text(column).toStdString(), item);
     }
     const bool descending = sortDescending_;
     std::stable_sort(rows.begin(), rows.end(), [descending](const auto& a, const auto& b) {

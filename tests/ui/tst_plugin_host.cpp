@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "core/app/app_settings.h"
+#include "core/app/window_layout.h"
 #include "core/frame/menu_data.h"
 #include "core/text/cp932.h"
 #include "support/engine_test_env.h"
@@ -433,6 +434,50 @@ private slots:
         QCOMPARE(QByteArray(document->url(document)), url("/page").toUtf8());
         document->release(document);
         QCOMPARE(handle->send(handle, 39999, 0, 0), 0);
+    }
+
+    void barKeepsItsPlace_data() {
+        QTest::addColumn<int>("docPos");
+        QTest::addColumn<QPoint>("floatAt");
+        QTest::addColumn<int>("area");  // Qt::ToolBarArea, 0 for floating
+        QTest::addColumn<int>("stored");
+        using namespace ferulo::app;
+        QTest::newRow("top") << kPluginBarDockTop << QPoint() << int(Qt::TopToolBarArea)
+                             << kPluginBarDockTop;
+        QTest::newRow("left") << kPluginBarDockLeft << QPoint() << int(Qt::LeftToolBarArea)
+                              << kPluginBarDockLeft;
+        QTest::newRow("bottom") << kPluginBarDockBottom << QPoint() << int(Qt::BottomToolBarArea)
+                                << kPluginBarDockBottom;
+        // Never moved: docked rather than at the screen's corner.
+        QTest::newRow("floating, no place")
+            << kPluginBarFloating << QPoint() << int(Qt::TopToolBarArea) << kPluginBarDockTop;
+        QTest::newRow("floating") << kPluginBarFloating << QPoint(300, 200) << 0
+                                  << kPluginBarFloating;
+    }
+    void barKeepsItsPlace() {
+        QFETCH(int, docPos);
+        QFETCH(QPoint, floatAt);
+        QFETCH(int, area);
+        QFETCH(int, stored);
+        install("recorder.so");
+        const std::string ini = profile_->filePath("Ferulo.ini").toStdString();
+        ferulo::app::WindowLayout layout;
+        layout.pluginBar = {docPos, floatAt.x(), floatAt.y()};
+        QVERIFY(ferulo::app::SaveWindowLayout(layout, ini));
+        openFrame();
+        auto* bar = frame_->findChild<QToolBar*>(QStringLiteral("wndPluginBar"));
+        QVERIFY(bar && bar->isVisible());
+        QCOMPARE(bar->isFloating(), area == 0);
+        if (area)
+            QCOMPARE(int(frame_->toolBarArea(bar)), area);
+        else
+            QCOMPARE(bar->pos(), floatAt);
+        frame_->saveWindowLayout();
+        ferulo::app::WindowLayout saved;
+        QVERIFY(ferulo::app::LoadWindowLayout(saved, ini));
+        QCOMPARE(saved.pluginBar.DocPos, stored);
+        if (!area)
+            QCOMPARE(QPoint(saved.pluginBar.sizeFloatX, saved.pluginBar.sizeFloatY), floatAt);
     }
 
     void twentyThousandLinksAreReadQuickly() {

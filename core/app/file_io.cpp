@@ -210,4 +210,12 @@ void EndLastLine(std::string& text) {
     text += text.back() == '\r' ? "\n" : "\r\n";
 }
 
+std::string JoinPath(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (path.empty() || path.back() != '/')
+        path.push_back('/');
+    path.append(name);
+    return path;
+}
+
 }  // namespace ferulo::app

@@ -35,6 +35,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 // our .ini and .dat files, owned by the user. Call only while no other process writes there.
 void RemoveStaleTempFiles(const std::string& dir);
 
+// `name` inside `folder`, with one slash between them.
+std::string JoinPath(std::string_view folder, std::string_view name);
 bool IsRegularFile(const std::string& path);
 bool RemoveFile(const std::string& path);
 

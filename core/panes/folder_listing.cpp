@@ -118,12 +118,4 @@ bool HasExtension(std::string_view name, std::string_view extension) {
                       [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
 }
 
-std::string JoinPath(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    if (path.empty() || path.back() != '/')
-        path.push_back('/');
-    path.append(name);
-    return path;
-}
-
 }  // namespace ferulo::panes

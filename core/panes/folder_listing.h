@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/file_io.h"
+
 namespace ferulo::panes {
 
 struct FolderEntry {
@@ -39,6 +41,6 @@ std::optional<FolderListing> ListFolder(const std::string& folder);
 // does.
 bool HasExtension(std::string_view name, std::string_view extension);
 
-std::string JoinPath(std::string_view folder, std::string_view name);
+using app::JoinPath;
 
 }  // namespace ferulo::panes

@@ -34,16 +34,8 @@ bool Storable(const std::string& path) {
     return path.find_first_of("?\r\n") == std::string::npos;
 }
 
-std::string JoinPath(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    if (path.empty() || path.back() != '/')
-        path.push_back('/');
-    path.append(name);
-    return path;
-}
-
 std::string ListFilePath(const std::string& pluginFolder) {
-    return JoinPath(pluginFolder, kPluginListFile);
+    return app::JoinPath(pluginFolder, kPluginListFile);
 }
 
 bool Exists(const std::string& path) {
@@ -113,7 +105,7 @@ std::vector<FoundPlugin> FindPlugins(const std::string& pluginFolder) {
         for (const std::string& name : names) {
             if (!EndsWith(name, extension))
                 continue;
-            std::string path = JoinPath(pluginFolder, name);
+            std::string path = app::JoinPath(pluginFolder, name);
             if (!registered.contains(path))
                 found.push_back(FoundPlugin{std::move(path), false, true});
         }

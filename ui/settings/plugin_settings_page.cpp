@@ -31,10 +31,6 @@ namespace {
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kIconSize = 16;
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
-    return folder.empty() || folder.back() == '/' ? folder + name : folder + '/' + name;
-}
-
 std::string PluginFolderOf(const QString& profileDir) {
     return (profileDir + QLatin1Char('/') + QLatin1String(plugins::kPluginFolder)).toStdString();
 }
@@ -170,7 +166,8 @@ void CDlgSetTab12::registerPlugin() {
     const QString chosen = choosePluginFile();
     if (chosen.isEmpty())
         return;
-    const std::string target = JoinPath(pluginFolder_, QFileInfo(chosen).fileName().toStdString());
+    const std::string target =
+        app::JoinPath(pluginFolder_, QFileInfo(chosen).fileName().toStdString());
 
     bool replace = false;
     for (int row = 0; row < list_->topLevelItemCount();) {
@@ -277,7 +274,7 @@ void CDlgSetTab12::sortByColumn(int column) {
 bool CDlgSetTab12::apply() {
     settings_.bPlgEnable = enableBox_->isChecked() ? 1 : 0;
 
-    const std::string listFile = JoinPath(pluginFolder_, plugins::kPluginListFile);
+    const std::string listFile = app::JoinPath(pluginFolder_, plugins::kPluginListFile);
     const std::string before = app::ReadWholeFile(listFile).value_or(std::string());
     std::vector<plugins::RegisteredPlugin> rows;
     for (int row = 0; row < list_->topLevelItemCount(); ++row) {

@@ -112,12 +112,35 @@ void TabSet::select(TabId id) {
         selected_ = index;
 }
 
-int TabSet::insert(TabId id, int tabAppendPos) {
-    const int position = InsertPosition(tabAppendPos, size(), selected_);
-    rows_.insert(rows_.begin() + position, TabRow{id, ++counter_});
+int TabSet::insertAt(int position, TabRow row) {
+    rows_.insert(rows_.begin() + position, row);
     if (selected_ && *selected_ >= position)
         ++*selected_;
     return position;
+}
+
+int TabSet::insert(TabId id, int tabAppendPos) {
+    return insertAt(InsertPosition(tabAppendPos, size(), selected_), TabRow{id, ++counter_});
+}
+
+// Rows that each become the selected one in turn line up after the first one's place, in
+// order; at the start or left of the selected row each goes before the one before it.
+int TabSet::insertLastOfRun(TabId id, int tabAppendPos, int count) {
+    const int first = counter_ + 1;
+    counter_ += std::max(count, 1);
+    run_.reset();
+    if (count > 1)
+        run_ = Run{id, first, counter_, tabAppendPos == 1 || tabAppendPos == 3};
+    return insertAt(InsertPosition(tabAppendPos, size(), selected_), TabRow{id, counter_});
+}
+
+int TabSet::insertIntoRun(TabId id, int tabAppendPos) {
+    const int last = run_ ? indexOf(run_->last) : -1;
+    if (last < 0 || run_->nextNumber >= run_->lastNumber) {
+        run_.reset();
+        return insert(id, tabAppendPos);
+    }
+    return insertAt(run_->reversed ? last + 1 : last, TabRow{id, run_->nextNumber++});
 }
 
 std::optional<TabId> TabSet::remove(TabId id, int tabClosePos, bool closedByRule) {

@@ -51,6 +51,15 @@ public:
 
     // Inserts a row by TabAppendPos with the next number; returns its index.
     int insert(TabId id, int tabAppendPos);
+    // A run of `count` rows that would each become the selected one as it is inserted (a list
+    // whose tabs each come to the front) may insert its last row first: it takes the place and
+    // the number it would have had. insertIntoRun then puts the others beside it, in order, each
+    // where and with the number it would have had. Returns the index.
+    int insertLastOfRun(TabId id, int tabAppendPos, int count);
+    // The next row of the run; by TabAppendPos, as insert does, when no run is open or its last
+    // row has gone.
+    int insertIntoRun(TabId id, int tabAppendPos);
+    void endRun() { run_.reset(); }
     // Removes the row; returns the tab to activate by TabClosePos (see CloseActivationIndex),
     // none when the tab was closed by a popup rule or has no row.
     std::optional<TabId> remove(TabId id, int tabClosePos, bool closedByRule);
@@ -71,9 +80,18 @@ public:
     int lastNumber() const { return counter_; }
 
 private:
+    struct Run {
+        TabId last = 0;
+        int nextNumber = 0;
+        int lastNumber = 0;
+        bool reversed = false;  // the rows before the last go right of it, the latest first
+    };
+    int insertAt(int position, TabRow row);
+
     std::vector<TabRow> rows_;
     std::optional<int> selected_;
     int counter_ = 0;
+    std::optional<Run> run_;
 };
 
 }  // namespace ferulo::frame

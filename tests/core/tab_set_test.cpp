@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/frame/tab_set.h"
 
 using ferulo::frame::CloseActivationIndex;
@@ -164,6 +166,79 @@ TEST(TabSet, InsertPlacesByTabAppendPosAndKeepsTheSelection) {
         EXPECT_EQ(set.rows()[*set.selected()].id, 2u) << "selection stays on the active tab";
         EXPECT_EQ(set.rows()[c.expectedIndex].number, 4);
     }
+}
+
+// A list whose tabs each come to the front, opened last tab first, ends as if its tabs had been
+// inserted one after another, each selected in turn: the same order, the same numbers.
+TEST(TabSet, RunOpenedLastFirstEndsAsInsertedInTurn) {
+    struct Case {
+        int appendPos;
+        int rows;  // tabs 1..rows before the list
+        std::optional<TabId> selected;
+    };
+    const Case cases[] = {
+        {0, 3, 2},
+        {1, 3, 2},
+        {2, 3, 2},
+        {3, 3, 2},
+        {2, 3, 3},
+        {3, 3, 1},
+        {0, 0, std::nullopt},
+        {1, 0, std::nullopt},
+        {2, 0, std::nullopt},
+        {3, 0, std::nullopt},
+        {2, 3, std::nullopt},
+        {9, 2, 1},
+    };
+    constexpr int kListLength = 4;  // tabs 11..14
+    for (const Case& c : cases) {
+        TabSet inTurn = SetOf(c.rows);
+        TabSet lastFirst = SetOf(c.rows);
+        if (c.selected) {
+            inTurn.select(*c.selected);
+            lastFirst.select(*c.selected);
+        }
+        for (int k = 1; k <= kListLength; ++k) {
+            inTurn.insert(10 + k, c.appendPos);
+            inTurn.select(10 + k);
+        }
+        const TabId front = 10 + kListLength;
+        const int frontIndex = lastFirst.insertLastOfRun(front, c.appendPos, kListLength);
+        EXPECT_EQ(lastFirst.rows()[frontIndex].id, front);
+        lastFirst.select(front);
+        for (int k = 1; k < kListLength; ++k) {
+            const int index = lastFirst.insertIntoRun(10 + k, c.appendPos);
+            EXPECT_EQ(lastFirst.rows()[index].id, static_cast<TabId>(10 + k));
+        }
+        const std::string what = "pos " + std::to_string(c.appendPos) + " rows " +
+                                 std::to_string(c.rows) + " selected " +
+                                 std::to_string(c.selected.value_or(0));
+        EXPECT_EQ(lastFirst.ids(), inTurn.ids()) << what;
+        EXPECT_EQ(Numbers(lastFirst), Numbers(inTurn)) << what;
+        EXPECT_EQ(lastFirst.lastNumber(), inTurn.lastNumber()) << what;
+        ASSERT_TRUE(lastFirst.selected()) << what;
+        EXPECT_EQ(lastFirst.rows()[*lastFirst.selected()].id, front) << what;
+        // After the run the rule applies again.
+        EXPECT_EQ(lastFirst.insertIntoRun(20, c.appendPos), inTurn.insert(20, c.appendPos)) << what;
+    }
+}
+
+TEST(TabSet, RunWithoutItsLastRowInsertsByTheRule) {
+    TabSet set = SetOf(2);
+    set.select(1);
+    set.insertLastOfRun(14, 0, 4);  // numbers 3..6, 14 taking 6
+    set.insertIntoRun(11, 0);       // before 14, number 3
+    set.remove(14, 0, false);
+    set.select(1);
+    EXPECT_EQ(set.insertIntoRun(12, 2), 1);  // right of the selected tab, a new number
+    EXPECT_EQ(set.ids(), (std::vector<TabId>{1, 12, 2, 11}));
+    EXPECT_EQ(Numbers(set), (std::vector<int>{1, 7, 2, 3}));
+
+    TabSet alone = SetOf(2);
+    alone.insertLastOfRun(9, 1, 1);  // a run of one is an ordinary insert
+    EXPECT_EQ(alone.insertIntoRun(10, 1), 0);
+    EXPECT_EQ(alone.ids(), (std::vector<TabId>{10, 9, 1, 2}));
+    EXPECT_EQ(Numbers(alone), (std::vector<int>{4, 3, 1, 2}));
 }
 
 TEST(TabSet, NumbersGrowAndAreNeverReused) {

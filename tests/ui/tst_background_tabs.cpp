@@ -17,6 +17,7 @@
 #include "ui/frame/main_frame.h"
 #include "ui/panes/dlg_document.h"
 #include "ui/panes/document_bar.h"
+#include "ui/panes/favorite_window.h"
 #include "ui/tab/browser_engine.h"
 #include "ui/tab/child_frame.h"
 #include "ui/tab/ferulo_view.h"
@@ -280,6 +281,10 @@ private slots:
     // The tabs of a long list cost no renderer until they are shown: a page once shown would.
     void aListStartsNoRendererForTheTabsBehind() {
         QVERIFY(openLoaded("/first"));
+        // The side pane's page loads a little after the first tab's, with a renderer of its own.
+        if (auto* pane = frame_->findChild<ferulo::ui::FavoriteWindow*>();
+            pane && settings_.bFavView)
+            FERULO_TRY_VERIFY_WITH_TIMEOUT(pane->isLoaded(), 10000);
         const int before = RendererCount();
         QVERIFY(before >= 1);
         QStringList list;
@@ -291,6 +296,18 @@ private slots:
         ferulo::test::Pause(1000);  // time for any renderer the list would start
         QCOMPARE(tabs()->count(), 21);
         QVERIFY2(RendererCount() <= before + 1, qPrintable(QString::number(RendererCount())));
+        // The list's last tab is in front, filling the area, named in the window's title; the
+        // others wait behind it with their pages hidden.
+        CChildFrame* front = tabs()->activeTab();
+        QCOMPARE(front, tabs()->tabs().last());
+        QVERIFY(front->isMaximized());
+        QCOMPARE(frame_->windowTitle(), QStringLiteral("Ferulo - [%1]").arg(front->windowTitle()));
+        QVERIFY(!front->view()->isCovered());
+        for (CChildFrame* tab : tabs()->tabs().mid(1, 19)) {
+            QVERIFY(!tab->isMaximized());
+            QVERIFY(tab->view()->isCovered());
+            QVERIFY(tab->view()->loadPutOff());
+        }
     }
 
     // A tab whose first load is put off has no page yet: the Document window shows it as not

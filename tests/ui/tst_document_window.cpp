@@ -139,6 +139,22 @@ private slots:
         QCOMPARE(Numbers(page), QList<int>({3, 1, 4}));
     }
 
+    // A list opened front first puts its other rows before the selected one.
+    void rowsBeforeTheSelectedOneKeepItInView() {
+        auto tabs = MakeTabs(40);
+        std::deque<TabState> front(tabs.end() - 1, tabs.end());
+        auto page = shownPage(front, {500, 200});
+        QVERIFY(page);
+        page->selectRow(&front[0]);
+        for (int i = 0; i < 39; ++i)
+            page->addRow(&tabs[i], i);
+        QTreeWidget* list = page->list();
+        QCOMPARE(page->rowOrder().size(), 40);
+        QCOMPARE(page->rowOrder().last(), &front[0]);
+        const QRect shown = list->visualItemRect(list->currentItem());
+        QVERIFY(shown.top() >= 0 && shown.bottom() < list->viewport()->height());
+    }
+
     void ignoresTabsWithoutARow() {
         auto tabs = MakeTabs(3);
         CDlgDocument page(profile_.path(), settings_);

@@ -66,6 +66,7 @@ private slots:
     void gradientLookPaintsItsColours();
     void lookSettingsRebuildTheStrip();
     void overflowingRowScrolls();
+    void tabsBeforeTheCurrentKeepItInView();
 
 private:
     // A shown strip of `count` tabs "Page 0".. with tab `current` selected.
@@ -475,6 +476,17 @@ void TabStripTest::overflowingRowScrolls() {
     QCOMPARE(strip->firstVisible(), 1);
     QTest::mouseRelease(strip, Qt::LeftButton, {}, outside);
     QCOMPARE(moves.count(), 0);
+}
+
+void TabStripTest::tabsBeforeTheCurrentKeepItInView() {
+    MdiTabStrip* strip = makeStrip(1, 300);
+    QVERIFY(strip);
+    for (int i = 0; i < 9; ++i)
+        strip->insertTab(i, QStringLiteral("Before %1").arg(i));
+    QVERIFY(strip->scrollArrowsShown());
+    QCOMPARE(strip->current(), 9);
+    QVERIFY(strip->tabRect(9).right() < strip->scrollArrowRect(false).left());
+    QVERIFY(strip->tabRect(9).left() >= 0);
 }
 
 QTEST_MAIN(TabStripTest)

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
+#include <algorithm>
 
 #include "core/app/app_settings.h"
 #include "support/engine_test_env.h"
@@ -49,6 +51,13 @@ private:
         return list;
     }
     int indexOf(CChildFrame* frame) const { return frame_->tabHost()->tabs().indexOf(frame); }
+    int maxNumber() const {
+        int number = 0;
+        for (CChildFrame* tab : frame_->tabHost()->tabs())
+            number = std::max(number, tab->view()->state().listNumber);
+        return number;
+    }
+    int listRuns_ = 0;
 
 private slots:
     void initTestCase() {
@@ -104,6 +113,150 @@ private slots:
         FERULO_TRY_VERIFY(server_.requestCount("/listD") == 1 &&
                           server_.requestCount("/listE") == 1);
         QCOMPARE(tabs->activeTab(), tabs->tabs().last());
+    }
+
+    // A list ends as if its tabs had come one after another: the same order and numbers, the
+    // same tab in front, maximised and named in the window's title, the others behind it not
+    // loaded, and the same order of recently active tabs, which TabClosePos 0 goes back along.
+    void aListEndsAsIfItsTabsCameOneByOne_data() {
+        QTest::addColumn<bool>("startEmpty");  // else tabs X, Y with X active
+        QTest::addColumn<int>("appendPos");
+        QTest::addColumn<bool>("eachToFront");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("front");
+        QTest::addColumn<QString>("afterFront");
+        QTest::newRow("at the end") << false << 0 << true << "X Y 1 2 3"
+                                    << "3"
+                                    << "2";
+        QTest::newRow("at the start") << false << 1 << true << "3 2 1 X Y"
+                                      << "3"
+                                      << "2";
+        QTest::newRow("right of the active") << false << 2 << true << "X 1 2 3 Y"
+                                             << "3"
+                                             << "2";
+        QTest::newRow("left of the active") << false << 3 << true << "3 2 1 X Y"
+                                            << "3"
+                                            << "2";
+        QTest::newRow("behind, at the end") << false << 0 << false << "X Y 1 2 3"
+                                            << "X"
+                                            << "3";
+        QTest::newRow("behind, right of the active") << false << 2 << false << "X 3 2 1 Y"
+                                                     << "X"
+                                                     << "3";
+        QTest::newRow("behind, left of the active") << false << 3 << false << "1 2 3 X Y"
+                                                    << "X"
+                                                    << "3";
+        QTest::newRow("empty window") << true << 0 << true << "1 2 3"
+                                      << "3"
+                                      << "2";
+        QTest::newRow("empty window, behind") << true << 0 << false << "1 2 3"
+                                              << "1"
+                                              << "3";
+        QTest::newRow("empty window, behind, at the start") << true << 1 << false << "3 2 1"
+                                                            << "1"
+                                                            << "3";
+    }
+    void aListEndsAsIfItsTabsCameOneByOne() {
+        QFETCH(bool, startEmpty);
+        QFETCH(int, appendPos);
+        QFETCH(bool, eachToFront);
+        QFETCH(QString, order);
+        QFETCH(QString, front);
+        QFETCH(QString, afterFront);
+        const AppSettings defaults = settings_;
+        settings_.TabAppendPos = 0;
+        settings_.bTabActivate_LINK = 0;
+        settings_.TabClosePos = 0;
+        ferulo::ui::TabHost* tabs = frame_->tabHost();
+        QHash<CChildFrame*, QString> names;
+        if (!startEmpty) {
+            const QList<CChildFrame*> first = openBlank(2);
+            names.insert(first[0], "X");
+            names.insert(first[1], "Y");
+            frame_->findChild<QMdiArea*>()->setActiveSubWindow(first[0]);
+        }
+        settings_.TabAppendPos = static_cast<uint8_t>(appendPos);
+        settings_.bTabActivate_LINK = eachToFront ? 0 : 1;
+        const QString run = QString::number(++listRuns_);
+        auto path = [run](int k) { return QStringLiteral("/run%1-%2").arg(run).arg(k); };
+        QStringList list;
+        for (int k = 1; k <= 3; ++k) {
+            server_.route(path(k).toUtf8(), QStringLiteral("<html><head><title>%1</title></head>"
+                                                           "</html>")
+                                                .arg(k)
+                                                .toUtf8());
+            list.append(url(path(k)));
+        }
+        const int lastNumberBefore = tabs->count() == 0 ? 0 : maxNumber();
+        tabs->OpenUrlsInSteps(list, 0);
+        FERULO_TRY_VERIFY(tabs->pendingUrlCount() == 0 && tabs->count() == names.size() + 3);
+        for (CChildFrame* tab : tabs->tabs()) {
+            if (!names.contains(tab))
+                names.insert(
+                    tab,
+                    QUrl(QString::fromStdString(tab->view()->state().url)).path().section('-', -1));
+        }
+        auto nameOf = [&names](CChildFrame* tab) { return tab ? names.value(tab) : QString(); };
+        QStringList shown;
+        for (CChildFrame* tab : tabs->tabs())
+            shown.append(nameOf(tab));
+        QCOMPARE(shown.join(' '), order);
+        CChildFrame* active = tabs->activeTab();
+        QCOMPARE(nameOf(active), front);
+        QVERIFY(active->isMaximized());
+        FERULO_TRY_COMPARE(frame_->windowTitle(),
+                           QStringLiteral("Ferulo - [%1]").arg(active->windowTitle()));
+        for (CChildFrame* tab : tabs->tabs()) {
+            const QString name = nameOf(tab);
+            if (name == "X" || name == "Y")
+                continue;
+            const int k = name.toInt();
+            QCOMPARE(tab->view()->state().listNumber, lastNumberBefore + k);
+            if (tab != active) {
+                QVERIFY(!tab->isMaximized());
+                QCOMPARE(server_.requestCount(path(k).toUtf8()), 0);
+            }
+        }
+        if (front != "X")
+            FERULO_TRY_COMPARE(server_.requestCount(path(front.toInt()).toUtf8()), 1);
+        // A tab visited and closed hands back to the front, and the front to the tab before it.
+        CChildFrame* detour = nullptr;
+        for (CChildFrame* tab : tabs->tabs()) {
+            if (!detour && nameOf(tab) != front && nameOf(tab) != afterFront)
+                detour = tab;
+        }
+        tabs->activate(detour);
+        detour->close();
+        FERULO_TRY_COMPARE(tabs->activeTab(), active);
+        active->close();
+        FERULO_TRY_COMPARE(nameOf(tabs->activeTab()), afterFront);
+        settings_ = defaults;
+    }
+
+    // Handed over while a list opens, URLs follow as a list of their own, whose last tab ends in
+    // front; a session written meanwhile has every tab where it will stand.
+    void urlsHandedOverDuringAListFollowIt() {
+        const AppSettings defaults = settings_;
+        settings_.TabAppendPos = 0;
+        settings_.bTabActivate_LINK = 0;
+        for (const char* name : {"/h1", "/h2", "/h3", "/h4", "/h5"})
+            server_.route(name,
+                          QByteArray("<html><head><title>") + name + "</title></head></html>");
+        ferulo::ui::TabHost* tabs = frame_->tabHost();
+        openBlank(1);
+        const QStringList first = {url("/h1"), url("/h2"), url("/h3")};
+        const QStringList second = {url("/h4"), url("/h5")};
+        tabs->OpenUrlsInSteps(first, 0);
+        tabs->OpenUrlsInSteps(second, 0);
+        const QStringList expected = QStringList{"about:blank"} + first + second;
+        QCOMPARE(tabs->sessionUrls(), expected);
+        FERULO_TRY_VERIFY(tabs->pendingUrlCount() == 0 && tabs->count() == 6);
+        QCOMPARE(tabs->tabUrls(), expected);
+        QCOMPARE(tabs->sessionUrls(), expected);
+        QCOMPARE(tabs->activeTab(), tabs->tabs().last());
+        FERULO_TRY_COMPARE(server_.requestCount("/h5"), 1);
+        QCOMPARE(server_.requestCount("/h4"), 0);
+        settings_ = defaults;
     }
 
     void insertPositionFollowsTabAppendPos_data() {

@@ -89,6 +89,9 @@ void MdiTabStrip::insertTab(int index, const QString& title) {
     if (current_ >= index)
         ++current_;
     tabsChanged();
+    // Tabs that come before the current one do not push it out of view.
+    if (current_ >= index)
+        ensureVisible(current_);
 }
 
 void MdiTabStrip::removeTab(int index) {

@@ -493,8 +493,13 @@ void CDlgDocument::addRow(const tab::TabState* tab, int index) {
     }
     fillColumns(item, 0, 0);
     fillColumns(item, 4, 5);
-    list_->insertTopLevelItem(std::clamp(index, 0, rowCount()), item);
+    const int row = std::clamp(index, 0, rowCount());
+    list_->insertTopLevelItem(row, item);
     items_.insert(tab, item);
+    // Rows that come before the current one do not push it out of view.
+    if (QTreeWidgetItem* current = list_->currentItem();
+        current && current != item && list_->indexOfTopLevelItem(current) > row)
+        list_->scrollToItem(current);
     setPicture(tab, kPictureNew);
     // The number and its picture must stay readable, also from tab 100 on.
     const int numberWidth = cellWidth(item, 0);

@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "ui/frame/command_ids.h"
 #include "ui/tab/browser_engine.h"
@@ -16,9 +17,12 @@ constexpr int kUsableHeight = 300;
 }  // namespace
 
 CChildFrame::CChildFrame(const TabEnvironment& environment, const CFeruloView* opener,
-                         QWidget* parent)
-    : QMdiSubWindow(parent), view_(new CFeruloView(environment, opener, this)) {
+                         QMdiArea* area)
+    : view_(new CFeruloView(environment, opener, this)) {
     setWidget(view_);
+    // Into the area while it has no title yet: moving there, a sub-window lays out its title bar
+    // many times over, and each time shapes the title's text again.
+    area->addSubWindow(this);
     setWindowTitle(QStringLiteral("about:blank"));
     connect(view_, &CFeruloView::stateChanged, this, [this](CFeruloView* view) {
         const auto& state = view->state();
@@ -63,6 +67,27 @@ void CChildFrame::toggleAutoReload() {
         view_->startAutoReload();
         reloadMenuChoice = cmd::kReloadUser;
     }
+}
+
+void CChildFrame::showBehind(QWidget* front) {
+    showingBehind_ = true;
+    stackUnder(front);
+    show();
+}
+
+bool CChildFrame::eventFilter(QObject* object, QEvent* event) {
+    // The sub-window activates itself when its widget shows.
+    if (showingBehind_ && object == view_ && event->type() == QEvent::Show)
+        return false;
+    return QMdiSubWindow::eventFilter(object, event);
+}
+
+void CChildFrame::showEvent(QShowEvent* event) {
+    if (std::exchange(showingBehind_, false)) {
+        QWidget::showEvent(event);  // without the activation that comes with it
+        return;
+    }
+    QMdiSubWindow::showEvent(event);
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {

@@ -7,13 +7,15 @@
 
 #include "ui/tab/ferulo_view.h"
 
+class QMdiArea;
+
 namespace ferulo::ui {
 
 class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
-    CChildFrame(const TabEnvironment& environment, const CFeruloView* opener,
-                QWidget* parent = nullptr);
+    // The tab joins `area` at once, hidden until shown.
+    CChildFrame(const TabEnvironment& environment, const CFeruloView* opener, QMdiArea* area);
 
     CFeruloView* view() const { return view_; }
     // The active tab, in its normal state with only its title bar as its size (it opened
@@ -21,6 +23,9 @@ public:
     void giveUsableNormalSize();
     // Auto reload on at the user's interval, or off.
     void toggleAutoReload();
+    // Shows the tab in its normal state under `front`, which stays the active tab. Shown the
+    // ordinary way, the area activates and maximises it and sends the tab before it back.
+    void showBehind(QWidget* front);
 
     int openSource = 0;
     int reloadMenuChoice = 36264;  // the checked item of the auto-reload menus
@@ -31,10 +36,13 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* object, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QPointer<CFeruloView> view_;
     bool closing_ = false;
+    bool showingBehind_ = false;  // until it has really been shown: its window may be hidden yet
 };
 
 }  // namespace ferulo::ui

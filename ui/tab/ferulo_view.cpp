@@ -101,12 +101,15 @@ void CFeruloView::navigateWhenShown(const QString& text) {
         return;
     }
     putOffUrl_ = trimmed;
-    // Written as the engine writes the address of a page it shows.
-    const QUrl url(trimmed);
-    state_.url =
-        (url.isValid() && !url.scheme().isEmpty() ? url.toString() : trimmed).toStdString();
+    state_.url = AddressAsShown(trimmed).toStdString();
     emit stateChanged(this);
     emit lifecycleChanged(this);
+}
+
+QString CFeruloView::AddressAsShown(const QString& text) {
+    const QString trimmed = text.trimmed();
+    const QUrl url(trimmed);
+    return url.isValid() && !url.scheme().isEmpty() ? url.toString() : trimmed;
 }
 
 void CFeruloView::loadWhenShown() {

@@ -43,6 +43,8 @@ public:
     void navigate(const QString& text);
     // The tab shows the address at once and loads it only when first shown (loadWhenShown).
     void navigateWhenShown(const QString& text);
+    // An address as the engine writes that of a page it shows, for a tab that has none yet.
+    static QString AddressAsShown(const QString& text);
     // Starts the load put off by navigateWhenShown, if any.
     void loadWhenShown();
     bool loadPutOff() const { return !putOffUrl_.isEmpty(); }

@@ -4,7 +4,9 @@
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTimer>
+#include <utility>
 
 #include "core/app/app_settings.h"
 #include "core/frame/tab_activation.h"
@@ -20,6 +22,8 @@ namespace ferulo::ui {
 namespace {
 // The pace at which put-off tabs load in the background, when the user asks for that.
 constexpr int kBackgroundLoadMs = 1000;
+// The rest of a list waits this long at most for the page of its front.
+constexpr int kFrontWaitMs = 1000;
 
 // A dialog's loop (a page's alert, print, find) or a nested wait may be running on a closed tab's
 // stack; the tab is deleted only once none is.
@@ -42,6 +46,10 @@ TabHost::TabHost(app::AppSettings& settings, const QString& profileDir, QMdiArea
     stepTimer_ = new QTimer(this);
     stepTimer_->setSingleShot(true);
     connect(stepTimer_, &QTimer::timeout, this, &TabHost::openPendingStep);
+    frontWait_ = new QTimer(this);
+    frontWait_->setSingleShot(true);
+    frontWait_->setInterval(kFrontWaitMs);
+    connect(frontWait_, &QTimer::timeout, this, &TabHost::openRestOfList);
     backgroundLoad_ = new QTimer(this);
     backgroundLoad_->setInterval(kBackgroundLoadMs);
     connect(backgroundLoad_, &QTimer::timeout, this, &TabHost::loadNextInBackground);
@@ -108,19 +116,38 @@ QStringList TabHost::tabUrls() const {
 }
 
 QStringList TabHost::sessionUrls() const {
-    QStringList urls = tabUrls();
-    const QList<CChildFrame*> list = tabs();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        // A tab closed before its first page came keeps the address it was opening.
-        if (urls[i].isEmpty() && list[i]->view()) {
-            const QString requested = list[i]->view()->engine()->RequestedURL();
-            if (!requested.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive))
-                urls[i] = requested;
+    // The tabs still to come go where they will stand: the rest of the list being opened beside
+    // its front, later lists after every tab. Their stand-in ids are small numbers, which no tab
+    // has.
+    frame::TabSet planned = tabSet_;
+    QHash<frame::TabId, QString> waiting;
+    QStringList later;
+    for (const PendingUrl& entry : pending_) {
+        const QString url = CFeruloView::AddressAsShown(entry.url);
+        if (entry.startsList || !later.isEmpty()) {
+            later.append(url);
+            continue;
         }
+        const auto standIn = static_cast<frame::TabId>(waiting.size() + 1);
+        waiting.insert(standIn, url);
+        planned.insertIntoRun(standIn, settings_.TabAppendPos);
     }
-    for (const auto& [url, source] : pending_)
-        urls.append(url);
-    return urls;
+    QStringList urls;
+    for (frame::TabId id : planned.ids())
+        urls.append(waiting.contains(id) ? waiting.value(id) : sessionUrlOf(frameOf(id)));
+    return urls + later;
+}
+
+QString TabHost::sessionUrlOf(const CChildFrame* tab) {
+    if (!tab || !tab->view())
+        return QString();
+    const QString url = QString::fromStdString(tab->view()->state().url);
+    // A tab closed before its first page came keeps the address it was opening.
+    if (!url.isEmpty())
+        return url;
+    const QString requested = tab->view()->engine()->RequestedURL();
+    return requested.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive) ? QString()
+                                                                                   : requested;
 }
 
 void TabHost::activate(CChildFrame* tab) {
@@ -204,10 +231,61 @@ CChildFrame* TabHost::OpenUrlInNewTab(const QString& url, int openSource) {
 }
 
 void TabHost::OpenUrlsInSteps(const QStringList& urls, int openSource) {
-    for (const QString& url : urls)
-        pending_.emplace_back(url, openSource);
-    if (!stepTimer_->isActive())
-        openPendingStep();
+    for (qsizetype i = 0; i < urls.size(); ++i)
+        pending_.push_back({urls[i], openSource, i == 0});
+    if (!listOpening_ && !pending_.empty())
+        openList();
+}
+
+// The tab that ends a list in front comes first and loads while nothing else runs; the others
+// follow behind it once its page is there. The tabs of a list load when they are first shown:
+// a long list costs a page for each tab the user looks at, not for all of them.
+void TabHost::openList() {
+    listOpening_ = true;
+    listFront_ = nullptr;
+    pending_.front().startsList = false;
+    qsizetype length = 1;
+    while (length < static_cast<qsizetype>(pending_.size()) && !pending_[length].startsList)
+        ++length;
+    // What the tab limit refuses is dropped.
+    const int allowed = tabsAllowed(static_cast<int>(length));
+    pending_.erase(pending_.begin() + allowed, pending_.begin() + length);
+    if (allowed == 0) {
+        endList();
+        return;
+    }
+    // Where each tab comes to the front in turn, the last is in front at the end; otherwise the
+    // tab in front stays, and into an empty window the first comes.
+    const bool eachToFront = frame::ShouldActivateNewTab(pending_.front().source, 2, settings_);
+    std::optional<PendingUrl> front;
+    if (eachToFront) {
+        front = pending_[allowed - 1];
+        pending_.erase(pending_.begin() + allowed - 1);
+    } else if (!activeTab()) {
+        front = pending_.front();
+        pending_.pop_front();
+    }
+    if (front)
+        listFront_ = makeTab(front->source, Arrival::ListFront, eachToFront ? allowed : 1);
+    if (!listFront_) {
+        stepTimer_->start(0);
+        return;
+    }
+    listFront_->view()->navigateWhenShown(front->url);
+    listFront_->view()->loadWhenShown();
+    if (pending_.empty() || pending_.front().startsList) {
+        endList();
+        return;
+    }
+    frontLoaded_ =
+        connect(listFront_->view(), &CFeruloView::loadingFinished, this, &TabHost::openRestOfList);
+    frontWait_->start();
+}
+
+void TabHost::openRestOfList() {
+    disconnect(frontLoaded_);
+    frontWait_->stop();
+    openPendingStep();
 }
 
 void TabHost::openPendingStep() {
@@ -215,28 +293,47 @@ void TabHost::openPendingStep() {
     constexpr qint64 kSliceMs = 20;
     QElapsedTimer slice;
     slice.start();
-    while (!pending_.empty()) {
+    while (!pending_.empty() && !pending_.front().startsList) {
         if (limitReached()) {
             pending_.clear();
-            return;
+            break;
         }
-        const auto [url, source] = pending_.front();
+        const PendingUrl entry = pending_.front();
         pending_.pop_front();
-        // The tabs of a list load when they are first shown, and the one active at its end at
-        // once: a long list costs a page for each tab the user looks at, not for all of them.
-        if (CChildFrame* tab = makeTab(source))
-            tab->view()->navigateWhenShown(url);
-        if (pending_.empty()) {
-            if (CChildFrame* active = activeTab())
-                active->view()->loadWhenShown();
-            if (!settings_.bLoadTabsWhenShown)
-                backgroundLoad_->start();
-        }
+        if (CChildFrame* tab = makeTab(entry.source, Arrival::BehindFront))
+            tab->view()->navigateWhenShown(entry.url);
         if (slice.elapsed() >= kSliceMs)
             break;
     }
-    if (!pending_.empty())
+    if (!pending_.empty() && !pending_.front().startsList) {
         stepTimer_->start(0);
+        return;
+    }
+    endList();
+}
+
+void TabHost::endList() {
+    tabSet_.endRun();
+    listOpening_ = false;
+    CChildFrame* front = indexOf(listFront_) >= 0 ? listFront_.data() : activeTab();
+    listFront_ = nullptr;
+    if (front && std::exchange(shownBehind_, false) && !closing_) {
+        if (front != area_->activeSubWindow()) {
+            area_->setActiveSubWindow(front);
+        } else {
+            // Activated anew, the front is the latest active tab again, as the last of tabs
+            // activated one after another would be; for everyone else nothing changes.
+            const QSignalBlocker quietly(area_);
+            area_->setActiveSubWindow(nullptr);
+            area_->setActiveSubWindow(front);
+        }
+    }
+    if (CChildFrame* active = activeTab())
+        active->view()->loadWhenShown();
+    if (!settings_.bLoadTabsWhenShown)
+        backgroundLoad_->start();
+    if (!pending_.empty())
+        openList();
 }
 
 void TabHost::loadNextInBackground() {
@@ -249,24 +346,23 @@ void TabHost::loadNextInBackground() {
     backgroundLoad_->stop();
 }
 
-CChildFrame* TabHost::makeTab(int openSource) {
+CChildFrame* TabHost::makeTab(int openSource, Arrival arrival, int listLength) {
     if (closing_)
         return nullptr;
     QMdiSubWindow* previous = area_->currentSubWindow();
-    auto* tab = new CChildFrame(environment_, activeView());
+    auto* tab = new CChildFrame(environment_, activeView(), area_);
     tab->openSource = openSource;
-    if (!registerTab(tab)) {
+    if (!registerTab(tab, arrival, listLength)) {
         delete tab;  // refused by the tab limit or a popup rule: it never shows
         return nullptr;
     }
     attach(tab);
-    area_->addSubWindow(tab);
-    showFirstTime(tab, previous);
+    showFirstTime(tab, previous, arrival);
     emit tabCountChanged(tabSet_.size());
     return tab;
 }
 
-bool TabHost::registerTab(CChildFrame* tab) {
+bool TabHost::registerTab(CChildFrame* tab, Arrival arrival, int listLength) {
     CFeruloView* view = tab->view();
     if (limitReached())
         return false;
@@ -276,18 +372,28 @@ bool TabHost::registerTab(CChildFrame* tab) {
     }
     view->setClosedByRule(false);
     const frame::TabId id = idOf(tab);
-    const int index = tabSet_.insert(id, settings_.TabAppendPos);
+    const int pos = settings_.TabAppendPos;
+    const int index = arrival == Arrival::ListFront ? tabSet_.insertLastOfRun(id, pos, listLength)
+                      : arrival == Arrival::BehindFront ? tabSet_.insertIntoRun(id, pos)
+                                                        : tabSet_.insert(id, pos);
     view->setListNumber(tabSet_.rows()[index].number);
     frames_.insert(id, tab);
     emit tabRegistered(tab, index);
     return true;
 }
 
-void TabHost::showFirstTime(CChildFrame* tab, QMdiSubWindow* previous) {
+void TabHost::showFirstTime(CChildFrame* tab, QMdiSubWindow* previous, Arrival arrival) {
     const bool activate = frame::ShouldActivateNewTab(tab->openSource, tabSet_.size(), settings_);
-    tab->showMaximized();
-    if (!activate && previous)
-        area_->setActiveSubWindow(previous);
+    if (arrival == Arrival::BehindFront && previous) {
+        // Activating and maximising every tab of a list in turn would cost the area more than
+        // the tabs themselves.
+        tab->showBehind(previous);
+        shownBehind_ = true;
+    } else {
+        tab->showMaximized();
+        if (!activate && previous)
+            area_->setActiveSubWindow(previous);
+    }
     if (tab->openSource <= frame::kOpenWheelClick)
         tab->openSource = frame::kOpenLink;
 }
@@ -351,11 +457,18 @@ void TabHost::unregisterTab(CChildFrame* tab) {
         Qt::QueuedConnection);
 }
 
-bool TabHost::limitReached() const {
+int TabHost::tabsAllowed(int wanted) const {
+    int allowed = 0;
+    while (allowed < wanted && !limitReached(allowed))
+        ++allowed;
+    return allowed;
+}
+
+bool TabHost::limitReached(int adding) const {
     // A page's own windows cost as much as tabs: a storm of them stays within the same limit.
     return closing_ ||
            frame::TabSet::LimitReached(settings_.bWindowMaxCnt == 1, settings_.iWindowMaxCnt,
-                                       tabSet_.size() + EngineWindow::OpenCount());
+                                       tabSet_.size() + adding + EngineWindow::OpenCount());
 }
 
 void TabHost::retire(CChildFrame* tab) {
@@ -386,12 +499,12 @@ void TabHost::subWindowActivated(QMdiSubWindow* window) {
     auto* tab = qobject_cast<CChildFrame*>(window);
     if (tab && frames_.contains(idOf(tab))) {
         tabSet_.select(idOf(tab));
-        // While a list opens, the tabs pass through the front; the one there at its end loads.
-        // So do tabs the area activates on its way to another (focus passing along hidden
+        // While a list opens, its front comes forward again at the end; the tab there then
+        // loads. The area also activates tabs on its way to another (focus passing along hidden
         // pages): only a tab still in front once the event loop turns loads.
-        if (pending_.empty() && tab->view()->loadPutOff()) {
+        if (!listOpening_ && tab->view()->loadPutOff()) {
             QTimer::singleShot(0, tab, [this, tab] {
-                if (tab == activeTab() && pending_.empty())
+                if (tab == activeTab() && !listOpening_)
                     tab->view()->loadWhenShown();
             });
         }

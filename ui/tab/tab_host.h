@@ -42,10 +42,13 @@ public:
     // The one way a tab comes into being. Returns null when no tab was made.
     CChildFrame* OpenUrlInNewTab(const QString& url, int openSource);
 
-    // Opens the URLs in order, a few at each turn of the event loop so that the window keeps
-    // answering; the first open at once. The rest is dropped at the tab limit or at exit.
     // A window a page asked for, opened in a new tab as if from a link; null when no tab may open.
     CChildFrame* openRequestInNewTab(NewWindowRequest& request);
+    // Opens the URLs as tabs that end in the order, with the tab in front, as if opened one after
+    // another. The tab ending in front comes first and loads; the others follow once its page is
+    // there, a few at each turn of the event loop so that the window keeps answering, and load
+    // when first shown. URLs handed over meanwhile follow as a list of their own; what the tab
+    // limit refuses is dropped, and everything at exit.
     void OpenUrlsInSteps(const QStringList& urls, int openSource);
     int pendingUrlCount() const { return static_cast<int>(pending_.size()); }
 
@@ -113,15 +116,24 @@ signals:
     void selectionMenuRequested(const QString& selectedText, const QPoint& globalPos);
 
 private:
-    CChildFrame* makeTab(int openSource);
-    bool registerTab(CChildFrame* tab);
+    // How a tab comes: on its own; as the front of a list, made before its other tabs (with the
+    // list's length when they all come to the front in turn); or behind that front.
+    enum class Arrival { Alone, ListFront, BehindFront };
+    CChildFrame* makeTab(int openSource, Arrival arrival = Arrival::Alone, int listLength = 1);
+    bool registerTab(CChildFrame* tab, Arrival arrival, int listLength);
     void attach(CChildFrame* tab);
     void unregisterTab(CChildFrame* tab);
-    void showFirstTime(CChildFrame* tab, QMdiSubWindow* previous);
+    void showFirstTime(CChildFrame* tab, QMdiSubWindow* previous, Arrival arrival);
     void subWindowActivated(QMdiSubWindow* window);
     void adoptNewWindow(NewWindowRequest& request);
-    bool limitReached() const;
+    // Whether the limit refuses a tab once `adding` more have been made.
+    bool limitReached(int adding = 0) const;
+    int tabsAllowed(int wanted) const;
+    void openList();
+    void openRestOfList();
     void openPendingStep();
+    void endList();
+    static QString sessionUrlOf(const CChildFrame* tab);
     void loadNextInBackground();
     void retire(CChildFrame* tab);
     void deleteRetired();
@@ -138,7 +150,17 @@ private:
     QHash<frame::TabId, CChildFrame*> frames_;
     QList<QPointer<CChildFrame>> retired_;  // closed, waiting to be deleted
     QTimer* retireTimer_ = nullptr;
-    std::deque<std::pair<QString, int>> pending_;  // URLs to open, with their source
+    struct PendingUrl {
+        QString url;
+        int source = 0;
+        bool startsList = false;  // handed over while another list was opening
+    };
+    std::deque<PendingUrl> pending_;
+    bool listOpening_ = false;
+    QPointer<CChildFrame> listFront_;  // ends the list in front; null: the tab active then
+    bool shownBehind_ = false;         // some tab of the list waits behind its front
+    QMetaObject::Connection frontLoaded_;
+    QTimer* frontWait_ = nullptr;
     QTimer* stepTimer_ = nullptr;
     QTimer* backgroundLoad_ = nullptr;  // loads put-off tabs one by one, when asked to
     bool closing_ = false;

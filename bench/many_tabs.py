@@ -43,6 +43,8 @@ from benchlib import (POLL_SECONDS, LoopbackServer, OwnDisplay, Program, RunFail
 PAGES_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pages")
 IMAGES = ("banner.png", "photo.png")
 NEXT_TAB_KEY = "ctrl+Tab"
+# Time for the rest of the list to be made behind the loaded front tab.
+LIST_MADE_SECONDS = 2.0
 # Consecutive tabs that do not load again when shown before figure 4 gives up.
 MISSES_BEFORE_GIVING_UP = 3
 
@@ -304,6 +306,9 @@ class Bench:
             window = ferulo_window(program.process.pid, deadline)
             subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True,
                            timeout=args.timeout)
+            # Ferulo makes the rest of a list once its front has loaded; until then the next-tab
+            # key has nowhere to go.
+            time.sleep(LIST_MADE_SECONDS)
             order, first_load = [active], {}
             pressed = time.monotonic()
             for _ in range(count - 1):

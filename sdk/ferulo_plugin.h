@@ -7,17 +7,28 @@
      const FeruloPluginIcon* PlugInIcon(void);   its picture, shown 16x16; may return NULL
      int32_t PluginExecute(FeruloHost* host, const FeruloDocument* document, const char* text);
 
+   and, optionally,
+
+     void PlugInUnload(void);                    called just before the library is unloaded
+
    and, in place of a version resource, the optional NUL-terminated texts
 
      const char PlugInFileVersion[];             shown as the plug-in's version
      const char PlugInLegalCopyright[];          shown as its copyright
+     const char PlugInFileDescription[];         for the plug-in's own version dialog
+
+   PluginExecute gets the active tab's page as read just before the call (NULL when no tab is
+   active, or when the page did not answer within 5 s) and the selected text of the selection
+   menu it was run from ("" otherwise; NULL when no tab is active). Its result is ignored.
 
    Every text that crosses this interface is code page 932 (Shift-JIS as Windows writes it),
    NUL-terminated. A text the host hands out is owned by the host: copy it before the next call
    into the host. The host copies the name at once and never frees what a plug-in returns.
 
    Everything runs on the host's user-interface thread. A plug-in may keep windows of its own;
-   unloading its library is its cue to close them. */
+   PlugInUnload is its cue to close them: a library may stay mapped after it is unloaded, so its
+   own destructors need not run. A plug-in with windows uses the Qt 6 Widgets library the host
+   runs on (the application object exists; never make another one), or none. */
 #ifndef FERULO_PLUGIN_H
 #define FERULO_PLUGIN_H
 
@@ -49,7 +60,9 @@ enum {
     /* lparam: row, 0-based. That row's title, or 0 in the same cases. */
     FERULO_DOCUMENT_TITLE = 38005,
     /* The active tab's document (const FeruloDocument*), or 0 when no tab is active. During
-       PluginExecute it is the document that call was given; later it is read afresh. */
+       PluginExecute it is the document that call was given. Asked later (from a plug-in's own
+       window) the page is read afresh: the host answers once the engine has, within 5 s,
+       handling no user input and running no plug-in meanwhile; 0 if the page did not answer. */
     FERULO_ACTIVE_DOCUMENT = 38006,
     /* The menu look setting MENU_STYLE, 0 to 3. */
     FERULO_MENU_STYLE = 38007
@@ -129,6 +142,7 @@ struct FeruloDocument {
 /* What a plug-in exports. */
 typedef const char* (*FeruloPlugInNameFunction)(void);
 typedef const FeruloPluginIcon* (*FeruloPlugInIconFunction)(void);
+typedef void (*FeruloPlugInUnloadFunction)(void);
 typedef int32_t (*FeruloPluginExecuteFunction)(FeruloHost* host, const FeruloDocument* document,
                                                const char* text);
 

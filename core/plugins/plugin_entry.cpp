@@ -92,8 +92,13 @@ std::unique_ptr<PluginEntry> PluginEntry::Load(const std::string& path) {
 }
 
 PluginEntry::~PluginEntry() {
-    if (module_)
-        dlclose(module_);
+    if (!module_)
+        return;
+    // The library may stay mapped after dlclose (C++ libraries with unique symbols do), so its
+    // own destructors are no dependable cue to close its windows.
+    if (auto unload = reinterpret_cast<FeruloPlugInUnloadFunction>(symbol("PlugInUnload")))
+        unload();
+    dlclose(module_);
 }
 
 FeruloPluginExecuteFunction PluginEntry::lookUpExecute() {

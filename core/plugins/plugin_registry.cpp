@@ -1,6 +1,7 @@
 #include "core/plugins/plugin_registry.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -57,9 +58,15 @@ std::vector<std::string> FileNames(const std::string& folder) {
     return names;
 }
 
+// Letter case aside, as file names are matched where plug-ins come from.
 bool EndsWith(std::string_view name, std::string_view extension) {
-    return name.size() >= extension.size() &&
-           name.substr(name.size() - extension.size()) == extension;
+    if (name.size() < extension.size())
+        return false;
+    const std::string_view end = name.substr(name.size() - extension.size());
+    return std::equal(end.begin(), end.end(), extension.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+    });
 }
 
 }  // namespace

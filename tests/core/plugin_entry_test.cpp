@@ -217,6 +217,20 @@ TEST_F(PluginEntryTest, RecorderReportsTheDocumentAndAppendsToItsLog) {
     dlclose(module);
 }
 
+// Told before its library goes, a plug-in can close its windows even where the library stays
+// mapped; one without the export is simply unloaded.
+TEST_F(PluginEntryTest, UnloadingTellsThePluginFirst) {
+    ::setenv("FERULO_RECORDER_LOG", File("log.txt").c_str(), 1);
+    auto told = PluginEntry::Load(Copy("recorder.so", "told.so"));
+    auto silent = PluginEntry::Load(BuiltPlugin("recorder_noexec.so"));
+    ASSERT_TRUE(told->loaded() && silent->loaded());
+    EXPECT_FALSE(std::filesystem::exists(File("log.txt")));
+    told.reset();
+    silent.reset();
+    ::unsetenv("FERULO_RECORDER_LOG");
+    EXPECT_EQ(app::ReadWholeFile(File("log.txt")).value_or(""), "unload\n");
+}
+
 TEST_F(PluginEntryTest, ManyCopiesLoadAsManyEntriesInNameOrder) {
     for (int i = 0; i < 120; ++i) {
         char name[16];

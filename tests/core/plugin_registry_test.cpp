@@ -117,10 +117,12 @@ TEST_F(PluginFolderTest, RegisteredFirstInFileOrderThenTheFolderByKindAndName) {
         {File("a.so"), true, false},
         {File("registered_folder"), true, true},
         {File("v.so"), true, false},
+        {File("UPPER.DLL"), false, true},  // letter case aside, as where plug-ins come from
         {File("b.dll"), false, true},
         {File("y.dll"), false, true},
         {File("z.dll"), false, true},
         {File("x.frp"), false, true},
+        {File("Upper.So"), false, true},
         {File("w.so"), false, true},
     };
     std::vector<FoundPlugin> found = FindPlugins(dir_);

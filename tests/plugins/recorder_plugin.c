@@ -30,7 +30,7 @@
    Texts are the bytes as received (code page 932). A missing text reads "(null)"; inside a value
    a backslash, CR and LF are written "\\", "\r" and "\n". A report longer than the buffer is cut.
    When FERULO_RECORDER_LOG names a file, each report is appended to it as well; reports follow
-   each other there, each beginning with its "calls=" line. */
+   each other there, each beginning with its "calls=" line. PlugInUnload appends "unload\n". */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -234,6 +234,12 @@ EXPORT int32_t PluginExecute(FeruloHost* host, const FeruloDocument* document, c
         record_answers(host, document);
     append_to_log();
     return 1;
+}
+
+EXPORT void PlugInUnload(void) {
+    report_length = 0;
+    append_text("unload\n");
+    append_to_log();
 }
 #endif
 

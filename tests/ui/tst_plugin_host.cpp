@@ -436,6 +436,27 @@ private slots:
         QCOMPARE(handle->send(handle, 39999, 0, 0), 0);
     }
 
+    // A run whose page answers while a plug-in waits for its own request waits its turn: it
+    // would replace the document that request is about to hand out.
+    void runsWaitWhileAPluginReadsThePage() {
+        const QString path = install("recorder.so");
+        openFrame();
+        QVERIFY(openLoaded("/page"));
+        Recorder recorder(path);
+        QVERIFY(recorder.valid());
+        QSignalSpy ran(host(), &PluginHost::pluginRan);
+        command(kFirstPlugin)->trigger();  // its page is read first, then it runs
+        FeruloHost* handle = host()->pluginHost();
+        const auto* document =
+            reinterpret_cast<const FeruloDocument*>(handle->send(handle, 38006, 0, 0));
+        QVERIFY(document);
+        QCOMPARE(recorder.calls(), 0);
+        QCOMPARE(QByteArray(document->url(document)), url("/page").toUtf8());
+        FERULO_TRY_COMPARE(ran.count(), 1);
+        QCOMPARE(recorder.calls(), 1);
+        QCOMPARE(recorder.last()["url"], url("/page").toUtf8());
+    }
+
     void barKeepsItsPlace_data() {
         QTest::addColumn<int>("docPos");
         QTest::addColumn<QPoint>("floatAt");
@@ -484,6 +505,9 @@ private slots:
         const QString path = install("recorder.so");
         openFrame();
         QVERIFY(openLoaded("/many"));
+        // Just loaded, the page keeps its renderer busy laying out 20,000 links for about 0.2 s;
+        // a plug-in is run on a page the user has before them.
+        ferulo::test::Pause(2000);
         Recorder recorder(path);
         QElapsedTimer clock;
         clock.start();

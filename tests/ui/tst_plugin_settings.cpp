@@ -11,11 +11,13 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/app/app_settings.h"
+#include "core/plugins/document_snapshot.h"
 #include "core/plugins/plugin_registry.h"
 #include "support/event_wait.h"
 #include "ui/settings/plugin_settings_dialog.h"
@@ -521,23 +523,24 @@ private slots:
         QCOMPARE(FileBytes(listPath()), before);
     }
 
-    // Bytes, unsigned: "a" < "ﾃ" (EF BE 83) < the emoji (F0 9F 98 80), though UTF-16 puts the
-    // emoji first. The first click sorts descending, each further click turns the order.
+    // Code page 932 bytes, unsigned, as the plug-ins write their texts: "a" < "ﾃ" (C3) < "堯"
+    // (EA 9F), though UTF-8 puts "堯" (E5 A0 AF) before "ﾃ" (EF BE 83). The first click sorts
+    // descending, each further click turns the order.
     void headerClicksSortByBytes() {
-        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80.so");
+        const QString kanji = QStringLiteral("堯.so");
         const QString kana = QString::fromUtf8("\xEF\xBE\x83.so");
         QVERIFY(copyPlugin("recorder", inFolder("a.so")));
-        QVERIFY(copyPlugin("recorder_noicon", inFolder(emoji)));
+        QVERIFY(copyPlugin("recorder_noicon", inFolder(kanji)));
         QVERIFY(copyPlugin("recorder", inFolder(kana)));
-        QVERIFY(writeList(listBytes({{inFolder("a.so"), true}, {inFolder(emoji), false}})));
+        QVERIFY(writeList(listBytes({{inFolder("a.so"), true}, {inFolder(kanji), false}})));
         auto page = openPage();
         QVERIFY(page);
         QCOMPARE(Column(*page, 3),
-                 QStringList({inFolder("a.so"), inFolder(emoji), inFolder(kana)}));
+                 QStringList({inFolder("a.so"), inFolder(kanji), inFolder(kana)}));
         Select(*page, {2});
         const QStringList selected = {inFolder(kana)};
 
-        const QStringList ascending = {inFolder("a.so"), inFolder(kana), inFolder(emoji)};
+        const QStringList ascending = {inFolder("a.so"), inFolder(kana), inFolder(kanji)};
         QStringList descending = ascending;
         std::reverse(descending.begin(), descending.end());
         for (const QStringList& expected : {descending, ascending, descending}) {
@@ -548,12 +551,16 @@ private slots:
         // The tick and the picture go with their row.
         QCOMPARE(Ticks(*page), QList<bool>({false, true, true}));
         QCOMPARE(HasIcons(*page), QList<bool>({false, true, true}));
-        // Another column continues the alternation: ascending now, "Recorder a.so" first.
+        // Another column continues the alternation: ascending now.
         ClickHeader(*page, CDlgSetTab12::kNameColumn);
-        QCOMPARE(Column(*page, 3).first(), inFolder("a.so"));
+        std::vector<std::string> names;
+        for (const QString& name : Names(*page))
+            names.push_back(ferulo::plugins::PluginText(name.toStdString()));
+        QVERIFY(std::is_sorted(names.begin(), names.end()));
         // Equal cells keep their order.
+        const QStringList byName = Column(*page, 3);
         ClickHeader(*page, CDlgSetTab12::kVersionColumn);
-        QCOMPARE(Column(*page, 3).first(), inFolder("a.so"));
+        QCOMPARE(Column(*page, 3), byName);
     }
 
     void dialogAppliesOnOkOnly_data() {

@@ -164,18 +164,29 @@ void PluginHost::readPageThenRun(std::size_t index, CChildFrame* tab, const std:
             return;
         // Called from the engine's answer: the plug-in runs from the top of the
         // event loop.
-        QTimer::singleShot(0, this, [this, index, generation, guard, text, page = std::move(page)] {
-            if (generation != generation_ || index >= list_.size() || !list_[index])
-                return;
-            if (!guard) {
-                run(index, nullptr, std::string(), false);
-                return;
-            }
-            run(index, page ? plugins::MakeDocument(*page) : nullptr, text, true);
-        });
+        QTimer::singleShot(
+            0, this, [this, run = PendingRun{index, generation, guard, text, std::move(page)}] {
+                startRun(run);
+            });
     };
     TakePageSnapshot(tab->view()->engine(), go);
     QTimer::singleShot(kPageReadTimeoutMs, this, [go] { go(std::nullopt); });
+}
+
+void PluginHost::startRun(const PendingRun& pending) {
+    if (pending.generation != generation_ || pending.index >= list_.size() || !list_[pending.index])
+        return;
+    // Not while a plug-in waits for a page: that plug-in would find its document replaced.
+    if (readingPage_) {
+        waitingRuns_.push_back(pending);
+        return;
+    }
+    if (!pending.tab) {
+        run(pending.index, nullptr, std::string(), false);
+        return;
+    }
+    run(pending.index, pending.page ? plugins::MakeDocument(*pending.page) : nullptr, pending.text,
+        true);
 }
 
 void PluginHost::run(std::size_t index, const FeruloDocument* document, const std::string& text,
@@ -185,16 +196,23 @@ void PluginHost::run(std::size_t index, const FeruloDocument* document, const st
     if (!execute)
         return;
     const std::string bytes = plugins::PluginText(text);
-    running_ = true;
-    execute(messages_->host(), document_, withTab ? bytes.c_str() : nullptr);
-    running_ = false;
+    // The call keeps its document, whatever a run inside it (from a dialog's loop) hands out.
+    const FeruloDocument* given = document_;
+    if (given)
+        given->retain(given);
+    ++running_;
+    execute(messages_->host(), given, withTab ? bytes.c_str() : nullptr);
+    --running_;
+    if (given)
+        given->release(given);
     emit pluginRan(static_cast<int>(index));
 }
 
 const FeruloDocument* PluginHost::currentDocument() {
-    if (running_)
+    if (running_ > 0)
         return document_;
-    // Asked later, from a plug-in's own window: the active page is read again.
+    // Asked later, from a plug-in's own window: the active page is read again. The engine
+    // answers only from its event loop, so this waits for it, without user input meanwhile.
     CFeruloView* view = context_.tabs.activeView();
     if (!view)
         return nullptr;
@@ -204,8 +222,12 @@ const FeruloDocument* PluginHost::currentDocument() {
         *page = std::move(read);
         *answered = true;
     });
+    readingPage_ = true;
     WaitUntil([answered] { return *answered; }, kPageReadTimeoutMs);
+    readingPage_ = false;
     keepDocument(*page ? plugins::MakeDocument(**page) : nullptr);
+    for (PendingRun& pending : std::exchange(waitingRuns_, {}))
+        QTimer::singleShot(0, this, [this, pending = std::move(pending)] { startRun(pending); });
     return document_;
 }
 

@@ -10,10 +10,12 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/app/window_layout.h"
+#include "core/plugins/document_snapshot.h"
 #include "core/plugins/plugin_entry.h"
 #include "ui/frame/feature_context.h"
 
@@ -47,9 +49,18 @@ signals:
     void pluginRan(int index);
 
 private:
+    // A run whose page has been read, waiting for its turn.
+    struct PendingRun {
+        std::size_t index = 0;
+        unsigned generation = 0;
+        QPointer<CChildFrame> tab;  // null: no tab was active, or it closed meanwhile
+        std::string text;
+        std::optional<plugins::DocumentData> page;
+    };
     void run(std::size_t index, const FeruloDocument* document, const std::string& text,
              bool withTab);
     void readPageThenRun(std::size_t index, CChildFrame* tab, const std::string& text);
+    void startRun(const PendingRun& pending);
     const FeruloDocument* currentDocument();
     void keepDocument(const FeruloDocument* document);
     void refreshCommands();
@@ -65,7 +76,9 @@ private:
     PluginBar* bar_ = nullptr;
     // The document handed out last; the host holds one reference to it.
     const FeruloDocument* document_ = nullptr;
-    bool running_ = false;     // inside a plug-in's PluginExecute
+    int running_ = 0;           // PluginExecute calls under way
+    bool readingPage_ = false;  // a plug-in waits for the active page to be read
+    std::vector<PendingRun> waitingRuns_;
     unsigned generation_ = 0;  // counts the loads and unloads of the list
 };
 

@@ -21,6 +21,7 @@
 
 #include "core/app/app_settings.h"
 #include "core/app/file_io.h"
+#include "core/plugins/document_snapshot.h"
 #include "core/plugins/plugin_entry.h"
 #include "core/plugins/plugin_registry.h"
 
@@ -117,7 +118,7 @@ CDlgSetTab12::CDlgSetTab12(app::AppSettings& settings, const QString& profileDir
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &CDlgSetTab12::toggleCurrentRow);
     connect(list_->header(), &QHeaderView::sectionClicked, this, &CDlgSetTab12::sortByColumn);
 
-    enableBox_->setChecked(settings_.bPlgEnable == 1);
+    enableBox_->setChecked(settings_.bPlgEnable != 0);
     loadRows();
 }
 
@@ -249,14 +250,15 @@ void CDlgSetTab12::moveSelected(int step) {
     list_->setCurrentItem(item);
 }
 
-// Cells compare as their UTF-8 bytes, unsigned; rows with equal cells keep their order.
+// Cells compare as their code page 932 bytes, unsigned, as the plug-ins write them; rows with
+// equal cells keep their order.
 void CDlgSetTab12::sortByColumn(int column) {
     const QList<QTreeWidgetItem*> selected = list_->selectedItems();
     QTreeWidgetItem* current = list_->currentItem();
     std::vector<std::pair<std::string, QTreeWidgetItem*>> rows;
     while (list_->topLevelItemCount() > 0) {
         QTreeWidgetItem* item = list_->takeTopLevelItem(0);
-        rows.emplace_back(item->text(column).toStdString(), item);
+        rows.emplace_back(plugins::PluginText(item->text(column).toStdString()), item);
     }
     const bool descending = sortDescending_;
     std::stable_sort(rows.begin(), rows.end(), [descending](const auto& a, const auto& b) {

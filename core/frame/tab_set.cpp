@@ -147,6 +147,9 @@ std::optional<TabId> TabSet::remove(TabId id, int tabClosePos, bool closedByRule
     const int index = indexOf(id);
     if (index < 0)
         return std::nullopt;
+    // Its id may come back with another tab.
+    if (run_ && run_->last == id)
+        run_.reset();
     std::optional<TabId> next;
     if (!closedByRule) {
         if (auto activate = CloseActivationIndex(tabClosePos, size(), index))

@@ -234,6 +234,15 @@ TEST(TabSet, RunWithoutItsLastRowInsertsByTheRule) {
     EXPECT_EQ(set.ids(), (std::vector<TabId>{1, 12, 2, 11}));
     EXPECT_EQ(Numbers(set), (std::vector<int>{1, 7, 2, 3}));
 
+    // A tab that takes the id of the run's gone last row is no part of the run.
+    TabSet reused = SetOf(2);
+    reused.select(1);
+    reused.insertLastOfRun(14, 0, 4);
+    reused.remove(14, 0, false);
+    reused.insert(14, 0);
+    EXPECT_EQ(reused.insertIntoRun(12, 0), 3);
+    EXPECT_EQ(reused.ids(), (std::vector<TabId>{1, 2, 14, 12}));
+
     TabSet alone = SetOf(2);
     alone.insertLastOfRun(9, 1, 1);  // a run of one is an ordinary insert
     EXPECT_EQ(alone.insertIntoRun(10, 1), 0);

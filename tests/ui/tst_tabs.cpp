@@ -259,6 +259,28 @@ private slots:
         settings_ = defaults;
     }
 
+    // A tab brought to the front while a list opens stays there: the list's front does not take
+    // its place back at the end.
+    void aTabBroughtForwardDuringAListStaysInFront() {
+        const AppSettings defaults = settings_;
+        settings_.TabAppendPos = 0;
+        settings_.bTabActivate_LINK = 0;
+        for (const char* name : {"/o1", "/o2", "/o3", "/mine"})
+            server_.route(name,
+                          QByteArray("<html><head><title>") + name + "</title></head></html>");
+        ferulo::ui::TabHost* tabs = frame_->tabHost();
+        tabs->OpenUrlsInSteps({url("/o1"), url("/o2"), url("/o3")}, 0);
+        CChildFrame* mine = tabs->OpenUrlInNewTab(url("/mine"), 0);
+        QVERIFY(mine);
+        FERULO_TRY_VERIFY(tabs->pendingUrlCount() == 0 && tabs->count() == 4);
+        ferulo::test::Pause(100);  // the list has ended; nothing more comes
+        QCOMPARE(tabs->activeTab(), mine);
+        QVERIFY(mine->isMaximized());
+        FERULO_TRY_COMPARE(server_.requestCount("/mine"), 1);
+        QCOMPARE(server_.requestCount("/o1"), 0);
+        settings_ = defaults;
+    }
+
     void insertPositionFollowsTabAppendPos_data() {
         QTest::addColumn<int>("appendPos");
         QTest::addColumn<int>("activeIndex");

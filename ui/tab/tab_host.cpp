@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <utility>
@@ -242,6 +243,8 @@ void TabHost::OpenUrlsInSteps(const QStringList& urls, int openSource) {
 // a long list costs a page for each tab the user looks at, not for all of them.
 void TabHost::openList() {
     listOpening_ = true;
+    ++listSerial_;
+    listOvertaken_ = false;
     listFront_ = nullptr;
     pending_.front().startsList = false;
     qsizetype length = 1;
@@ -295,7 +298,9 @@ void TabHost::openPendingStep() {
     slice.start();
     while (!pending_.empty() && !pending_.front().startsList) {
         if (limitReached()) {
-            pending_.clear();
+            // The rest of this list; lists handed over meanwhile get their own chance.
+            while (!pending_.empty() && !pending_.front().startsList)
+                pending_.pop_front();
             break;
         }
         const PendingUrl entry = pending_.front();
@@ -314,10 +319,12 @@ void TabHost::openPendingStep() {
 
 void TabHost::endList() {
     tabSet_.endRun();
-    listOpening_ = false;
     CChildFrame* front = indexOf(listFront_) >= 0 ? listFront_.data() : activeTab();
     listFront_ = nullptr;
-    if (front && std::exchange(shownBehind_, false) && !closing_) {
+    // A tab brought forward meanwhile (by the user, a page, a command) stays in front.
+    const bool overtaken = std::exchange(listOvertaken_, false);
+    if (front && std::exchange(shownBehind_, false) && !closing_ && !overtaken) {
+        const QScopedValueRollback ours(makingListTab_, true);
         if (front != area_->activeSubWindow()) {
             area_->setActiveSubWindow(front);
         } else {
@@ -328,10 +335,14 @@ void TabHost::endList() {
             area_->setActiveSubWindow(front);
         }
     }
-    if (CChildFrame* active = activeTab())
-        active->view()->loadWhenShown();
-    if (!settings_.bLoadTabsWhenShown)
-        backgroundLoad_->start();
+    if (!closing_) {
+        if (CChildFrame* active = activeTab())
+            active->view()->loadWhenShown();
+        if (!settings_.bLoadTabsWhenShown)
+            backgroundLoad_->start();
+    }
+    // Still opening until here: a list handed over from a signal above waits for this call.
+    listOpening_ = false;
     if (!pending_.empty())
         openList();
 }
@@ -349,6 +360,7 @@ void TabHost::loadNextInBackground() {
 CChildFrame* TabHost::makeTab(int openSource, Arrival arrival, int listLength) {
     if (closing_)
         return nullptr;
+    const QScopedValueRollback ours(makingListTab_, makingListTab_ || arrival != Arrival::Alone);
     QMdiSubWindow* previous = area_->currentSubWindow();
     auto* tab = new CChildFrame(environment_, activeView(), area_);
     tab->openSource = openSource;
@@ -499,13 +511,18 @@ void TabHost::subWindowActivated(QMdiSubWindow* window) {
     auto* tab = qobject_cast<CChildFrame*>(window);
     if (tab && frames_.contains(idOf(tab))) {
         tabSet_.select(idOf(tab));
-        // While a list opens, its front comes forward again at the end; the tab there then
-        // loads. The area also activates tabs on its way to another (focus passing along hidden
-        // pages): only a tab still in front once the event loop turns loads.
-        if (!listOpening_ && tab->view()->loadPutOff()) {
-            QTimer::singleShot(0, tab, [this, tab] {
-                if (tab == activeTab() && !listOpening_)
-                    tab->view()->loadWhenShown();
+        // A list activates its own tabs as it makes them. Any other tab still in front once the
+        // event loop turns was brought there: a list opening meanwhile leaves it there, and a
+        // put-off tab loads. The area also activates tabs on its way to another (focus passing
+        // along hidden pages); those are gone by then.
+        if (!makingListTab_) {
+            const int list = listOpening_ ? listSerial_ : 0;
+            QTimer::singleShot(0, tab, [this, tab, list] {
+                if (tab != activeTab())
+                    return;
+                if (listOpening_ && list == listSerial_)
+                    listOvertaken_ = true;
+                tab->view()->loadWhenShown();
             });
         }
         emit tabActivated(tab);

@@ -159,6 +159,9 @@ private:
     bool listOpening_ = false;
     QPointer<CChildFrame> listFront_;  // ends the list in front; null: the tab active then
     bool shownBehind_ = false;         // some tab of the list waits behind its front
+    int listSerial_ = 0;               // counts the lists opened
+    bool listOvertaken_ = false;       // another tab came to the front while the list opened
+    bool makingListTab_ = false;       // activations now are the list's own
     QMetaObject::Connection frontLoaded_;
     QTimer* frontWait_ = nullptr;
     QTimer* stepTimer_ = nullptr;

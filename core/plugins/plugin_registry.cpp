@@ -35,10 +35,6 @@ bool Storable(const std::string& path) {
     return path.find_first_of("?\r\n") == std::string::npos;
 }
 
-std::string ListFilePath(const std::string& pluginFolder) {
-    return app::JoinPath(pluginFolder, kPluginListFile);
-}
-
 bool Exists(const std::string& path) {
     std::error_code ec;
     return !path.empty() && std::filesystem::exists(path, ec);
@@ -94,6 +90,14 @@ std::string FormatPluginList(const std::vector<RegisteredPlugin>& rows) {
     return text::EncodeTextFile(content);
 }
 
+std::string PluginFolderOf(std::string_view profileDir) {
+    return app::JoinPath(profileDir, kPluginFolder);
+}
+
+std::string PluginListPath(const std::string& pluginFolder) {
+    return app::JoinPath(pluginFolder, kPluginListFile);
+}
+
 std::vector<FoundPlugin> FindPlugins(const std::string& pluginFolder) {
     std::vector<FoundPlugin> found;
     std::set<std::string> registered;
@@ -121,14 +125,14 @@ std::vector<FoundPlugin> FindPlugins(const std::string& pluginFolder) {
 }
 
 std::vector<RegisteredPlugin> ReadPluginList(const std::string& pluginFolder) {
-    std::optional<std::string> bytes = app::ReadWholeFile(ListFilePath(pluginFolder));
+    std::optional<std::string> bytes = app::ReadWholeFile(PluginListPath(pluginFolder));
     if (!bytes)
         return {};
     return ParsePluginList(*bytes);
 }
 
 bool WritePluginList(const std::string& pluginFolder, const std::vector<RegisteredPlugin>& rows) {
-    return app::WriteFileAtomically(ListFilePath(pluginFolder), FormatPluginList(rows));
+    return app::WriteFileAtomically(PluginListPath(pluginFolder), FormatPluginList(rows));
 }
 
 }  // namespace ferulo::plugins

@@ -10,6 +10,10 @@ namespace ferulo::plugins {
 
 inline constexpr const char* kPluginFolder = "plugin";
 inline constexpr const char* kPluginListFile = "plugin.dat";
+// A profile's plug-in folder, and the path of plugin.dat in a plug-in folder.
+std::string PluginFolderOf(std::string_view profileDir);
+std::string PluginListPath(const std::string& pluginFolder);
+
 // The file kinds the folder scan takes, in this order.
 inline constexpr const char* kPluginExtensions[] = {".dll", ".frp", ".so"};
 

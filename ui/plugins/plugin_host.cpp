@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QTimer>
 #include <algorithm>
 #include <optional>
@@ -19,6 +18,7 @@
 #include "ui/plugins/host_messages.h"
 #include "ui/plugins/page_snapshot.h"
 #include "ui/plugins/plugin_bar.h"
+#include "ui/plugins/plugin_icon.h"
 #include "ui/settings/plugin_settings_dialog.h"
 #include "ui/tab/child_frame.h"
 #include "ui/tab/ferulo_view.h"
@@ -33,14 +33,6 @@ constexpr int kPluginSettings = frame::kPluginMenuLastCommand;
 // A page that does not answer (a script stuck in a loop) does not hold the
 // plug-in back for long.
 constexpr int kPageReadTimeoutMs = 5000;
-
-QIcon IconOf(const plugins::PluginEntry& entry) {
-    QPixmap picture;
-    if (!entry.hasIcon() ||
-        !picture.loadFromData(entry.icon().data(), static_cast<uint>(entry.icon().size())))
-        return QIcon();
-    return QIcon(picture);
-}
 }  // namespace
 
 PluginHost::PluginHost(const FeatureContext& context)
@@ -75,17 +67,14 @@ PluginHost::~PluginHost() {
     list_.clear();
 }
 
-QString PluginHost::pluginFolder() const {
-    return context_.profileDir + QLatin1Char('/') + QLatin1String(plugins::kPluginFolder);
-}
-
 FeruloHost* PluginHost::pluginHost() {
     return messages_->host();
 }
 
 void PluginHost::reload() {
     keepDocument(nullptr);
-    plugins::LoadPlugins(list_, pluginFolder().toStdString(), context_.settings.bPlgEnable != 0);
+    plugins::LoadPlugins(list_, plugins::PluginFolderOf(context_.profileDir.toStdString()),
+                         context_.settings.bPlgEnable != 0);
     ++generation_;
     refreshCommands();
 }
@@ -114,7 +103,7 @@ void PluginHost::refreshCommands() {
     CommandHost& commands = context_.commands;
     icons_.clear();
     for (const auto& entry : list_)
-        icons_.push_back(entry ? IconOf(*entry) : QIcon());
+        icons_.push_back(entry ? PluginIcon(*entry) : QIcon());
     for (int id = frame::kPluginCommandFirst; id <= frame::kPluginCommandLast; ++id) {
         const auto index = static_cast<std::size_t>(id - frame::kPluginCommandFirst);
         const plugins::PluginEntry* entry = index < list_.size() ? list_[index].get() : nullptr;

@@ -34,7 +34,6 @@ public:
     ~PluginHost() override;
 
     const plugins::PluginList& plugins() const { return list_; }
-    QString pluginFolder() const;
     // What plug-ins are handed as the main window.
     FeruloHost* pluginHost();
 

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "core/text/cp932.h"
+#include "ui/settings/keep_open_on_escape.h"
 #include "ui/settings/popup_rule_dialog.h"
 
 namespace ferulo::ui {
@@ -247,13 +247,9 @@ bool CDlgPop::apply() {
     return tab::WritePopupRules(QFile::encodeName(filePath_).toStdString(), rules);
 }
 
-// Escape never closes the settings around the page.
 void CDlgPop::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!TakeEscape(event))
+        QWidget::keyPressEvent(event);
 }
 
 PopupSettingsDialog::PopupSettingsDialog(const QString& profileDir, tab::PopupRules& rules,
@@ -280,11 +276,8 @@ void PopupSettingsDialog::accept() {
 }
 
 void PopupSettingsDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!TakeEscape(event))
+        QDialog::keyPressEvent(event);
 }
 
 }  // namespace ferulo::ui

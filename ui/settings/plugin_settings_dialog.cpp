@@ -1,10 +1,10 @@
 #include "ui/settings/plugin_settings_dialog.h"
 
 #include <QDialogButtonBox>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <utility>
 
+#include "ui/settings/keep_open_on_escape.h"
 #include "ui/settings/plugin_settings_page.h"
 
 namespace ferulo::ui {
@@ -33,13 +33,9 @@ void PluginSettingsDialog::reject() {
     QDialog::reject();
 }
 
-// Escape never closes the settings.
 void PluginSettingsDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!TakeEscape(event))
+        QDialog::keyPressEvent(event);
 }
 
 }  // namespace ferulo::ui

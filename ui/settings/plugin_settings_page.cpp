@@ -8,9 +8,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMessageBox>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -24,6 +22,8 @@
 #include "core/plugins/document_snapshot.h"
 #include "core/plugins/plugin_entry.h"
 #include "core/plugins/plugin_registry.h"
+#include "ui/plugins/plugin_icon.h"
+#include "ui/settings/keep_open_on_escape.h"
 
 namespace ferulo::ui {
 namespace {
@@ -32,24 +32,13 @@ namespace {
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kIconSize = 16;
 
-std::string PluginFolderOf(const QString& profileDir) {
-    return (profileDir + QLatin1Char('/') + QLatin1String(plugins::kPluginFolder)).toStdString();
-}
-
 QString PathText(const std::string& path) {
     return QString::fromStdString(path);
 }
 
-QIcon IconOf(const plugins::PluginEntry& entry) {
-    if (!entry.hasIcon())
-        return {};
-    QPixmap picture;
-    if (!picture.loadFromData(entry.icon().data(), static_cast<uint>(entry.icon().size())))
-        return {};
-    if (picture.size() != QSize(kIconSize, kIconSize))
-        picture =
-            picture.scaled(kIconSize, kIconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return QIcon(picture);
+std::string PathOf(const QTreeWidgetItem* item) {
+    return item ? item->data(CDlgSetTab12::kPathColumn, kPathRole).toByteArray().toStdString()
+                : std::string();
 }
 
 // Whether both paths name one file: copying a file onto itself would first remove it.
@@ -71,7 +60,7 @@ CDlgSetTab12::CDlgSetTab12(app::AppSettings& settings, const QString& profileDir
                            std::function<void()> freeAllPlugins, QWidget* parent)
     : QWidget(parent),
       settings_(settings),
-      pluginFolder_(PluginFolderOf(profileDir)),
+      pluginFolder_(plugins::PluginFolderOf(profileDir.toStdString())),
       freeAllPlugins_(std::move(freeAllPlugins)) {
     setWindowTitle(QStringLiteral("プラグイン設定"));
 
@@ -138,7 +127,7 @@ void CDlgSetTab12::addRow(const plugins::PluginEntry& entry, const std::string& 
     auto* item = new QTreeWidgetItem;
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(kNameColumn, ticked ? Qt::Checked : Qt::Unchecked);
-    item->setIcon(kNameColumn, IconOf(entry));
+    item->setIcon(kNameColumn, PluginIcon(entry));
     item->setText(kNameColumn, QString::fromStdString(entry.name()));
     item->setText(kVersionColumn, QString::fromStdString(entry.version()));
     item->setText(kLegalColumn, QString::fromStdString(entry.legalText()));
@@ -148,8 +137,7 @@ void CDlgSetTab12::addRow(const plugins::PluginEntry& entry, const std::string& 
 }
 
 std::string CDlgSetTab12::rowPath(int row) const {
-    const QTreeWidgetItem* item = list_->topLevelItem(row);
-    return item ? item->data(kPathColumn, kPathRole).toByteArray().toStdString() : std::string();
+    return PathOf(list_->topLevelItem(row));
 }
 
 QString CDlgSetTab12::choosePluginFile() {
@@ -220,7 +208,7 @@ void CDlgSetTab12::deleteSelected() {
     changed_ = true;
     const QString folder = QFileInfo(PathText(pluginFolder_)).canonicalFilePath();
     for (QTreeWidgetItem* item : selected) {
-        const std::string path = item->data(kPathColumn, kPathRole).toByteArray().toStdString();
+        const std::string path = PathOf(item);
         const QFileInfo file(PathText(path));
         if (!folder.isEmpty() && QFileInfo(file.absolutePath()).canonicalFilePath() == folder)
             app::RemoveFile(path);
@@ -276,7 +264,7 @@ void CDlgSetTab12::sortByColumn(int column) {
 bool CDlgSetTab12::apply() {
     settings_.bPlgEnable = enableBox_->isChecked() ? 1 : 0;
 
-    const std::string listFile = app::JoinPath(pluginFolder_, plugins::kPluginListFile);
+    const std::string listFile = plugins::PluginListPath(pluginFolder_);
     const std::string before = app::ReadWholeFile(listFile).value_or(std::string());
     std::vector<plugins::RegisteredPlugin> rows;
     for (int row = 0; row < list_->topLevelItemCount(); ++row) {
@@ -293,13 +281,9 @@ bool CDlgSetTab12::apply() {
     return fileChanged;
 }
 
-// Escape never closes the settings around the page.
 void CDlgSetTab12::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!TakeEscape(event))
+        QWidget::keyPressEvent(event);
 }
 
 }  // namespace ferulo::ui

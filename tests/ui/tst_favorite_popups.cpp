@@ -6,8 +6,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include "core/app/app_settings.h"
 #include "support/engine_test_env.h"
@@ -128,6 +130,10 @@ private slots:
         FERULO_WAIT_VERIFY(search->isActiveWindow(), 5000);
         frame_->activateWindow();
         FERULO_WAIT_VERIFY(!search->isActiveWindow() && search->height() < 50, 5000);
+        // Rolled up, not gone: its caption stays on screen.
+        QVERIFY(search->isVisible());
+        QVERIFY(!search->testAttribute(Qt::WA_OutsideWSRange));
+        FERULO_WAIT_VERIFY(search->windowHandle() && search->windowHandle()->isExposed(), 5000);
         QCOMPARE(search->windowOpacity(), 200 / 255.0);
         QCOMPARE(search->normalSize(), QSize(211, 261));
         // Its command brings it back, active.
@@ -188,8 +194,10 @@ private slots:
                                  QStringLiteral("selected words")));
         // Made anew each time: with no selection the page gets no call.
         RunInPage(tab->view()->engine(), QStringLiteral("getSelection().removeAllRanges()"));
+        // The new popup may take the old one's address, so the old one is watched going away.
+        QPointer<CDlgFavoritePopup> old(search);
         trigger(1088);
-        FERULO_WAIT_VERIFY(popup(9) && popup(9) != search, 5000);
+        FERULO_WAIT_VERIFY(!old && popup(9), 5000);
         FERULO_WAIT_VERIFY(Loaded(popup(9)->page()->engine()), 10000);
         Pause(300);
         QCOMPARE(

@@ -138,6 +138,9 @@ void DocumentListView::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
         const QTreeWidgetItem* item = itemAt(pos);
+        // A press below the rows selects nothing; newer Qt keeps a single selection there.
+        if (!item)
+            clearSelection();
         pressPos_ = pos;
         dragArmed_ = item && item->isSelected();
     } else if (event->button() == Qt::RightButton) {

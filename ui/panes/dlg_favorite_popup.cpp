@@ -78,8 +78,9 @@ void CDlgFavoritePopup::changeEvent(QEvent* event) {
     } else {
         if (unrolled_.isNull())
             unrolled_ = geometry();
-        // Only the caption stays; the window manager keeps it.
-        resize(width(), 0);
+        // Only the caption stays; the window manager keeps it. A window of no height would be
+        // taken off the screen altogether.
+        resize(width(), 1);
         setWindowOpacity(std::clamp(context_.settings.bPopUpNewStyle_nnn / 255.0, 0.0, 1.0));
     }
 }

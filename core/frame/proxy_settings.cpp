@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/text/cp932.h"
+
 namespace ferulo::frame {
 
 namespace {
@@ -16,10 +18,9 @@ std::string EntryKey(int index) {
     return "Proxy" + std::to_string(index);
 }
 
-std::string Cut(std::string text) {
-    if (text.size() > kLongestText)
-        text.resize(kLongestText);
-    return text;
+// The limit is the file's: code page 932 bytes, cut on a character boundary.
+std::string Cut(std::string_view text) {
+    return std::string(text::Cp932Prefix(text, kLongestText));
 }
 
 std::string Entry(const app::ProfileFile& file, int index) {

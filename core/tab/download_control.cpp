@@ -80,6 +80,11 @@ uint32_t ApplyDownloadCommand(int command, uint32_t flags) {
     return steps.empty() ? flags : steps.back();
 }
 
+bool TakesAwayKeptContent(uint32_t before, uint32_t after) {
+    constexpr uint32_t kKept = kDlImages | kDlVideos | kDlBackgroundSounds;
+    return (before & ~after & kKept) != 0;
+}
+
 ContentPolicy PolicyFor(uint32_t flags) {
     ContentPolicy policy{};
     policy.loadImages = (flags & kDlImages) != 0;

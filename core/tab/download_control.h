@@ -33,6 +33,11 @@ std::vector<uint32_t> DownloadCommandSteps(int command, uint32_t flags);
 // The flag word after the command; unchanged for other commands.
 uint32_t ApplyDownloadCommand(int command, uint32_t flags);
 
+// Whether going from one flag word to the other takes away a kind of content the renderer keeps
+// in memory (pictures, videos, sounds): a page loaded again must then fetch its parts anew, or it
+// would draw them from that memory without asking.
+bool TakesAwayKeptContent(uint32_t before, uint32_t after);
+
 // How the page is set up for the flags.
 struct ContentPolicy {
     bool loadImages;

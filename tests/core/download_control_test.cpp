@@ -120,4 +120,21 @@ TEST(DownloadControl, RequestsThatMayNotLeaveTheTab) {
 }
 
 }  // namespace
+TEST(DownloadControl, WhatTheRendererKeepsMustBeFetchedAnewOnlyWhenTakenAway) {
+    const struct {
+        uint32_t before, after;
+        bool anew;
+    } cases[] = {
+        {0x70, 0x60, true},     // pictures off
+        {0x70, 0x50, true},     // videos off
+        {0x70, 0x30, true},     // sounds off
+        {0x60, 0x70, false},    // pictures back on
+        {0x70, 0xF0, false},    // scripts off: nothing kept to redraw
+        {0x70, 0x4070, false},  // the cache off is a reload of its own
+        {0x70, 0x70, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TakesAwayKeptContent(c.before, c.after), c.anew) << c.before << " " << c.after;
+}
+
 }  // namespace ferulo::tab

@@ -100,5 +100,33 @@ TEST(ProxySettings, AListOf250KeepsTheFirst200) {
     EXPECT_FALSE(file.Get("PROXY", "Proxy200").has_value());
 }
 
+TEST(ProxySettings, TextsAreCutAt2047Cp932BytesOnACharacterBoundary) {
+    const auto repeat = [](std::string_view one, int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i)
+            text += one;
+        return text;
+    };
+    const struct {
+        std::string character;  // in UTF-8
+        int count;
+        int kept;
+    } cases[] = {
+        {"\xEF\xBD\xB1", 683, 683},    // half-width katakana: 683 bytes, 2049 in UTF-8
+        {"\xE3\x81\x82", 1024, 1023},  // 2048 bytes: the last one would straddle the limit
+        {"a", 3000, 2047},
+    };
+    for (const auto& c : cases) {
+        const std::string text = repeat(c.character, c.count);
+        const std::string expected = repeat(c.character, c.kept);
+        const app::ProfileFile file = FileOf("[PROXY]\nProxy0=" + text + "\nBypass=" + text + "\n");
+        EXPECT_EQ(ReadProxyList(file).at(0), expected);
+        EXPECT_EQ(BypassText(file, kDesktop), expected);
+        app::ProfileFile written;
+        WriteProxyList(written, {text});
+        EXPECT_EQ(written.Get("PROXY", "Proxy0"), expected);
+    }
+}
+
 }  // namespace
 }  // namespace ferulo::frame

@@ -310,6 +310,49 @@ private slots:
         }
     }
 
+    // A quick sweep with Ctrl+Shift+Tab over tabs not loaded yet: the tab it stops on loads,
+    // and every tab passed over shows its page when it is come back to.
+    void aSweepLoadsTheTabItStopsOn_data() {
+        QTest::addColumn<int>("pauseMs");  // between two presses; 0: all in one turn
+        QTest::newRow("all at once") << 0;
+        QTest::newRow("key repeat") << 30;
+        QTest::newRow("slow") << 150;
+    }
+    void aSweepLoadsTheTabItStopsOn() {
+        QFETCH(int, pauseMs);
+        QStringList list;
+        for (int i = 0; i < 9; ++i)
+            list.append(url(QStringLiteral("/sweep%1").arg(i)));
+        tabs()->OpenUrlsInSteps(list, 0);
+        FERULO_TRY_VERIFY(tabs()->pendingUrlCount() == 0 && tabs()->count() == 9 &&
+                          server_.requestCount("/sweep8") > 0 &&
+                          !tabs()->activeView()->engine()->Busy());
+        const auto shows = [this](CChildFrame* tab, int index) {
+            return ferulo::test::WaitUntil(
+                [&] {
+                    return tabs()->activeTab() == tab && !tab->view()->engine()->Busy() &&
+                           tab->view()->engine()->LocationURL() ==
+                               url(QStringLiteral("/sweep%1").arg(index));
+                },
+                10000);
+        };
+        frame_->activateWindow();
+        FERULO_WAIT_VERIFY(frame_->isActiveWindow(), 10000);
+        for (int i = 0; i < 4; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : frame_, Qt::Key_Tab,
+                            Qt::ControlModifier | Qt::ShiftModifier);
+            if (pauseMs)
+                QTest::qWait(pauseMs);
+        }
+        QCOMPARE(tabs()->activeTab(), tabs()->tabs().at(4));
+        QVERIFY(shows(tabs()->tabs().at(4), 4));
+        for (int index = 5; index < 8; ++index) {
+            area()->setActiveSubWindow(tabs()->tabs().at(index));
+            QVERIFY2(shows(tabs()->tabs().at(index), index), qPrintable(QString::number(index)));
+        }
+    }
+
     // A tab whose first load is put off has no page yet: the Document window shows it as not
     // loaded, with the title its address had at the last visit, until it is shown.
     void tabsOfAListShowAsNotLoadedUntilShown() {

@@ -2,7 +2,9 @@
 // what the server sees, what the page may run, which questions reach the user.
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
+#include <QImage>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -112,6 +114,20 @@ private slots:
         server_.route("/sound.mp3", HttpResponse{200, "audio/mpeg", QByteArray(256, 'a'), {}});
         server_.route("/clip.webm", HttpResponse{200, "video/webm", QByteArray(256, 'v'), {}});
         server_.route("/p", "<html><head><title>P</title></head><body>p</body></html>");
+        server_.route("/drawn", "<html><body><img src='/drawn.png'></body></html>");
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        // Kept by the engine, as most sites' pictures are.
+        server_.route("/drawn.png",
+                      HttpResponse{200,
+                                   "image/png",
+                                   png,
+                                   {{"Cache-Control", "max-age=3600"},
+                                    {"Last-Modified", "Mon, 01 Jan 2024 00:00:00 GMT"}}});
     }
     void init() {
         frame_ = ferulo::test::OpenTestMainFrame(settings_, profile_.path());
@@ -180,6 +196,32 @@ private slots:
             ferulo::test::Pause(300);
             QCOMPARE(server_.requestCount("/images"), 1);
         }
+    }
+
+    // The renderer keeps the pictures it drew: turned off, they must go from the page shown too,
+    // not only from pages loaded later.
+    void imagesTurnedOffGoFromThePageShown() {
+        CChildFrame* tab = openLoaded("/drawn");
+        QVERIFY(tab);
+        const QString width = QStringLiteral("String(document.images[0].naturalWidth)");
+        QVERIFY(ferulo::test::WaitForPageValue(tab->view()->engine(), width, QStringLiteral("40")));
+        const auto redShown = [tab] {
+            const QImage shot = tab->view()->engine()->widget()->grab().toImage();
+            for (int y = 0; y < std::min(shot.height(), 60); ++y)
+                for (int x = 0; x < std::min(shot.width(), 60); ++x)
+                    if (shot.pixel(x, y) == qRgb(255, 0, 0))
+                        return true;
+            return false;
+        };
+        FERULO_TRY_VERIFY(redShown());
+        command(kImages)->trigger();
+        QVERIFY(waitForLoad(tab));
+        QVERIFY(ferulo::test::WaitForPageValue(tab->view()->engine(), width, QStringLiteral("0")));
+        FERULO_TRY_VERIFY(!redShown());
+        // Back on, they come back.
+        command(kImages)->trigger();
+        QVERIFY(waitForLoad(tab));
+        QVERIFY(ferulo::test::WaitForPageValue(tab->view()->engine(), width, QStringLiteral("40")));
     }
 
     // Java or ActiveX off: no <object> or <embed> stays in the page; ActiveX downloads off: what

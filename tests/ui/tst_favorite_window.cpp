@@ -373,6 +373,8 @@ private slots:
                               Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(widget, &event);
         };
+        FERULO_WAIT_VERIFY(bar->width() > 100, 5000);
+        const int width = bar->width();
         // Inside the pane: it stays.
         move(bar, QPoint(10, 40));
         Pause(300);
@@ -383,15 +385,17 @@ private slots:
         QVERIFY(autoHide->strip()->isVisible());
         QCOMPARE(autoHide->strip()->width(), 25);
         QVERIFY(autoHide->strip()->height() >= 200);
-        // Resting on the strip brings it back.
+        // Resting on the strip brings it back at its own width, not the strip's.
         move(autoHide->strip(), QPoint(5, 50));
         FERULO_WAIT_VERIFY(bar->isVisible(), 2000);
         QVERIFY(!autoHide->strip()->isVisible());
-        // Turned off: it stays whatever the pointer does.
+        FERULO_TRY_COMPARE(bar->width(), width);
+        // Turned off: it stays, at its width, whatever the pointer does.
         trigger(kAutoHide);
         move(frame_, QPoint(bar->geometry().right() + 100, 300));
         Pause(300);
         QVERIFY(bar->isVisible());
+        QCOMPARE(bar->width(), width);
 
         // Hidden behind its strip, the show/hide command brings it back rather than hiding it.
         trigger(kAutoHide);
@@ -400,6 +404,7 @@ private slots:
         trigger(kFavoriteWindow);
         QVERIFY(bar->isVisible());
         QVERIFY(!autoHide->strip()->isVisible());
+        FERULO_TRY_COMPARE(bar->width(), width);
         QCOMPARE(settings_.bFavView, uint8_t(1));
         QVERIFY(ferulo::test::FindAction(frame_, kFavoriteWindow)->isChecked());
     }

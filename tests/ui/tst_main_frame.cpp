@@ -1,4 +1,5 @@
 // The first main window with real tabs on pages from a loopback server.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -204,6 +206,55 @@ private slots:
         for (int i = 0; completer->setCurrentRow(i); ++i)
             offered.append(completer->currentCompletion());
         QCOMPARE(offered, (QStringList{url("/two"), url("/one")}));
+    }
+
+    // Escape is the Document window's key only when nothing the user is in takes it: an open
+    // completion list closes, a loading page stops, and the pane stays.
+    void escapeGoesFirstToWhatTheUserIsIn() {
+        QTcpServer silent;  // takes connections and never answers: its page keeps loading
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QList<QTcpSocket*> held;
+        connect(&silent, &QTcpServer::newConnection, &silent,
+                [&] { held.append(silent.nextPendingConnection()); });
+        auto* pane = frame_->findChild<ferulo::ui::CDocumentBar*>();
+        QVERIFY(pane && pane->isVisible());
+        CChildFrame* tab = frame_->tabHost()->OpenUrlInNewTab(url("/one"), 0);
+        QVERIFY(waitForUrls({url("/one")}));
+        FERULO_TRY_VERIFY(!tab->view()->engine()->Busy());
+        // As the window system does: an open popup has the keyboard.
+        const auto escape = [] {
+            QWidget* popup = QApplication::activePopupWidget();
+            QTest::keyClick(popup ? popup : QApplication::focusWidget(), Qt::Key_Escape);
+        };
+        frame_->activateWindow();
+        FERULO_WAIT_VERIFY(frame_->isActiveWindow(), 10000);
+
+        // The address field's completion list.
+        auto* address = frame_->findChild<QComboBox*>();
+        frame_->findChild<ferulo::ui::AddressBar*>()->setCompletionUrls({url("/two")});
+        address->lineEdit()->setFocus();
+        FERULO_TRY_VERIFY(address->lineEdit()->hasFocus());
+        address->completer()->setCompletionPrefix(QStringLiteral("http"));
+        address->completer()->complete();
+        FERULO_TRY_VERIFY(address->completer()->popup()->isVisible());
+        escape();
+        FERULO_TRY_VERIFY(!address->completer()->popup()->isVisible());
+        QVERIFY(pane->isVisible());
+
+        // A page that is loading stops.
+        tab->view()->engine()->widget()->setFocus();
+        tab->view()->engine()->Navigate2(
+            QStringLiteral("http://127.0.0.1:%1/slow").arg(silent.serverPort()));
+        FERULO_TRY_VERIFY(tab->view()->engine()->Busy());
+        escape();
+        FERULO_TRY_VERIFY(!tab->view()->engine()->Busy());
+        QVERIFY(pane->isVisible());
+
+        // Nothing else wants it: the pane goes, and comes back.
+        escape();
+        FERULO_TRY_VERIFY(!pane->isVisible());
+        escape();
+        FERULO_TRY_VERIFY(pane->isVisible());
     }
 
     void barSwitchesFollowTheSettings() {

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "core/app/app_settings.h"
+#include "core/frame/tab_activation.h"
 #include "support/engine_test_env.h"
 #include "support/event_wait.h"
 #include "support/http_server.h"
@@ -64,6 +65,7 @@ private slots:
         QVERIFY(server_.start());
         server_.route("/p", "<html><head><title>P</title></head><body>p</body></html>");
         server_.route("/q", "<html><head><title>Q</title></head><body>q</body></html>");
+        server_.route("/closing", "<html><head><title>C</title></head><body>c</body></html>");
     }
     void init() {
         frame_ = ferulo::test::OpenTestMainFrame(settings_, profile_.path());
@@ -334,6 +336,46 @@ private slots:
         QCOMPARE(frame_->findChild<ferulo::ui::MdiTabStrip*>()->count(), 3);
         QCOMPARE(frame_->findChild<ferulo::ui::MdiTabStrip*>()->current(),
                  frame_->tabHost()->tabs().indexOf(list[expectedActive]));
+    }
+
+    // However the front tab goes, the next one comes to the front maximised, the window is
+    // named after it, and no tab behind is left loose or minimised.
+    void closingTheFrontTabLeavesTheNextMaximised_data() {
+        QTest::addColumn<int>("closeCommand");  // 0: the sub-window's own close
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<int>("closePos");
+        QTest::newRow("close command, 3 tabs") << int(cmd::kCloseTab) << 3 << 0;
+        QTest::newRow("the window closed, 3 tabs") << 0 << 3 << 0;
+        QTest::newRow("close command, 14 tabs") << int(cmd::kCloseTab) << 14 << 0;
+        QTest::newRow("close command, its left neighbour next") << int(cmd::kCloseTab) << 3 << 2;
+    }
+    void closingTheFrontTabLeavesTheNextMaximised() {
+        QFETCH(int, closeCommand);
+        QFETCH(int, tabs);
+        QFETCH(int, closePos);
+        settings_.TabClosePos = static_cast<uint8_t>(closePos);
+        frame_->tabHost()->OpenUrlInNewTab(url("/closing"), 0);
+        for (int i = 1; i < tabs; ++i)
+            frame_->tabHost()->OpenUrlInNewTab(url("/closing"), ferulo::frame::kOpenWheelClick);
+        FERULO_TRY_COMPARE(frame_->tabHost()->tabs().size(), tabs);
+        CChildFrame* front = frame_->tabHost()->tabs().last();
+        frame_->findChild<QMdiArea*>()->setActiveSubWindow(front);
+        QTRY_VERIFY(front->isMaximized());
+        if (closeCommand)
+            command(closeCommand)->trigger();
+        else
+            front->close();
+        FERULO_TRY_COMPARE(frame_->tabHost()->tabs().size(), tabs - 1);
+        CChildFrame* next = frame_->tabHost()->activeTab();
+        QVERIFY(next);
+        QTRY_VERIFY(next->isMaximized());
+        FERULO_TRY_VERIFY(!next->windowTitle().isEmpty() &&
+                          frame_->windowTitle().contains(next->windowTitle()));
+        for (CChildFrame* tab : frame_->tabHost()->tabs()) {
+            QVERIFY(!tab->isMinimized());
+            if (tab != next)
+                QVERIFY(!tab->isVisible() || !tab->isMaximized());
+        }
     }
 
     void closePosZeroReturnsToThePreviouslyActiveTab() {

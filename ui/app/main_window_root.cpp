@@ -5,6 +5,7 @@
 #include "ui/frame/bar_switches.h"
 #include "ui/frame/clipboard_watch.h"
 #include "ui/frame/command_host.h"
+#include "ui/frame/escape_key.h"
 #include "ui/frame/feature_context.h"
 #include "ui/frame/loading_animation.h"
 #include "ui/frame/main_frame.h"
@@ -71,6 +72,7 @@ CMainFrame* MakeMainWindow(app::AppSettings& settings, const QString& profileDir
     new WindowSizes(context);
     new VersionCommand(context);
     new ProxyChoice(context);
+    new EscapeKey(context);
     auto* documents = new DocumentPane(context);
     new ClosedDocumentHistory(context, documents);
     auto* favoritePages = new FavoritePages(context);

@@ -79,6 +79,9 @@ void AddressBar::showActiveUrl() {
 }
 
 void AddressBar::goToAddress() {
+    // The field losing its focus while the window goes can still send the text on.
+    if (context_.window.isClosing())
+        return;
     const QString text = address_->currentText();
     const bool inverted =
         QApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier);

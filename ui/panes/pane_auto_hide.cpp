@@ -111,6 +111,7 @@ bool PaneAutoHide::togglePane() {
     if (isHidden()) {
         strip_->hide();
         pane_->show();
+        restoreShownSize();
     } else {
         pane_->setVisible(pane_->isHidden());
     }
@@ -129,6 +130,7 @@ void PaneAutoHide::hideNow() {
     const panes::Size size = panes::StripSize(SideOf(area), RectOf(paneRect), settings_.thickness);
     if (CFeruloView* view = context_.tabs.activeView())
         view->engine()->widget()->setFocus();
+    shownSize_ = paneRect.size();
     pane_->hide();
     context_.window.addDockWidget(area, strip_);
     strip_->setFixedSize(size.width, size.height);
@@ -139,8 +141,19 @@ void PaneAutoHide::showPane() {
     showTimer_->stop();
     strip_->hide();
     pane_->show();
+    restoreShownSize();
     if (focusPane_)
         focusPane_();
+}
+
+void PaneAutoHide::restoreShownSize() {
+    // The dock area still has the strip's thickness, which the pane would otherwise take over.
+    if (shownSize_.isEmpty() || pane_->isFloating())
+        return;
+    const Qt::DockWidgetArea area = context_.window.dockWidgetArea(pane_);
+    const bool across = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+    context_.window.resizeDocks({pane_}, {across ? shownSize_.width() : shownSize_.height()},
+                                across ? Qt::Horizontal : Qt::Vertical);
 }
 
 bool PaneAutoHide::eventFilter(QObject* watched, QEvent* event) {

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -67,6 +68,7 @@ private:
     bool pointerOnStrip() const;
 
     void toggle();
+    void restoreShownSize();
 
     const FeatureContext context_;
     PaneGripper* gripper_;
@@ -78,7 +80,8 @@ private:
     QTimer* hideTimer_;
     QTimer* showTimer_;
     bool watching_ = false;
-    QPoint pointer_;  // global, from the last mouse move anywhere in the program
+    QPoint pointer_;   // global, from the last mouse move anywhere in the program
+    QSize shownSize_;  // the pane's size when it last went behind its strip
 };
 
 }  // namespace ferulo::ui

@@ -285,10 +285,15 @@ void CFeruloView::runDownloadCommand(int command) {
         return;
     for (uint32_t flags : steps)
         engine_->SetDownloadControl(flags);
+    const auto before = static_cast<uint32_t>(state_.dlControlFlags);
     state_.dlControlFlags = static_cast<int>(steps.back());
     // A new load, so that the whole page shows the change.
-    if (environment_.settings.bLightRefresh != 0 && !state_.url.empty())
-        engine_->Navigate2(QString::fromStdString(state_.url));
+    if (environment_.settings.bLightRefresh != 0 && !state_.url.empty()) {
+        if (tab::TakesAwayKeptContent(before, steps.back()))
+            engine_->Refresh2(BrowserEngine::kRefreshCompletely);
+        else
+            engine_->Navigate2(QString::fromStdString(state_.url));
+    }
     emit stateChanged(this);
 }
 

@@ -454,12 +454,24 @@ void TabHost::unregisterTab(CChildFrame* tab) {
     const std::optional<frame::TabId> next =
         tabSet_.remove(id, settings_.TabClosePos, tab->view()->state().closedByRule != 0);
     frames_.remove(id);
+    // The area hands the maximised state on only from one active window to the next; a removed
+    // one hands it to nobody, and the tabs behind it come out in their normal size.
+    const bool filledArea = tab->isMaximized() && tab == area_->activeSubWindow();
     emit tabClosing(tab, index);
     retire(tab);
     if (closing_)
         return;
+    // With no rule for the next tab the area brings back the one active before.
     if (next)
         activate(frameOf(*next));
+    // Once the closing window is through with the area.
+    if (filledArea) {
+        QTimer::singleShot(0, this, [this] {
+            CChildFrame* front = activeTab();
+            if (!closing_ && front && !front->isMaximized())
+                front->showMaximized();
+        });
+    }
     QMetaObject::invokeMethod(
         this,
         [this] {

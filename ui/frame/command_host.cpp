@@ -91,6 +91,8 @@ QAction* CommandHost::add(int id, const QString& text, const QList<QKeySequence>
         action->setProperty("unavailable", QVariant());
         if (!info || info->menuText.empty())
             action->setText(text);
+        if (frame::ActionKeys(id).empty())
+            action->setShortcuts(keys);
     } else {
         action = makeAction(id, text, keys);
     }
@@ -108,9 +110,10 @@ void CommandHost::applyTable(QAction* action, const frame::CommandInfo& info) {
     action->setStatusTip(QtText(info.prompt));
     if (!info.tooltip.empty())
         action->setToolTip(QtText(info.tooltip));
-    if (!info.accelerators.empty()) {
+    // A key on two actions of the window would run neither: the table gives each key one.
+    if (const std::vector<std::string> texts = frame::ActionKeys(info.id); !texts.empty()) {
         QList<QKeySequence> keys;
-        for (const std::string& text : info.accelerators)
+        for (const std::string& text : texts)
             keys.append(KeysFromText(text));
         action->setShortcuts(keys);
     }

@@ -24,6 +24,8 @@
 #include "core/app/profile_file.h"
 #include "core/app/session_files.h"
 #include "core/frame/band_layout.h"
+#include "core/frame/command_table.h"
+#include "core/frame/tab_strip_rules.h"
 #include "support/engine_test_env.h"
 #include "support/event_wait.h"
 #include "support/http_server.h"
@@ -32,6 +34,7 @@
 #include "ui/frame/band_bar.h"
 #include "ui/frame/command_ids.h"
 #include "ui/frame/main_frame.h"
+#include "ui/frame/mdi_tab_strip.h"
 #include "ui/panes/document_bar.h"
 #include "ui/settings/internet_options_dialog.h"
 #include "ui/tab/browser_engine.h"
@@ -312,6 +315,38 @@ private slots:
         toggle->trigger();
         QVERIFY(file.Load(ini));
         QCOMPARE(file.Get("bDoubleInstance", "bDoubleInstance").value_or(""), std::string("0"));
+    }
+
+    // Every quick setting is offered (36413 only with button tabs) and shows its setting;
+    // "サイズ固定有効", a word in the settings, frees the tabs from their fixed width and back.
+    void quickSettingsAreOfferedAndTheFixedTabWidthSwitches() {
+        for (const ferulo::frame::CommandInfo& info : ferulo::frame::CommandTable()) {
+            if (info.check != ferulo::frame::CheckSource::kSetting)
+                continue;
+            QAction* action = command(info.id);
+            QVERIFY2(action && action->isCheckable(), qPrintable(QString::number(info.id)));
+            QCOMPARE(action->isEnabled(), info.id != 36413 || settings_.bTabButton != 0);
+        }
+        frame_->tabHost()->OpenUrlInNewTab(url("/one"), 0);
+        auto* strip = frame_->findChild<ferulo::ui::MdiTabStrip*>();
+        QVERIFY(strip);
+        FERULO_TRY_COMPARE(strip->text(0), QStringLiteral("/one"));
+        QCOMPARE(strip->tabRect(0).width(), int(settings_.bFixedWidth));
+
+        QAction* fixed = command(36414);
+        QVERIFY(fixed->isChecked());
+        fixed->trigger();
+        QCOMPARE(settings_.bTabWidth, 0);
+        QVERIFY(!fixed->isChecked());
+        strip = frame_->findChild<ferulo::ui::MdiTabStrip*>();
+        const int free =
+            strip->fontMetrics().horizontalAdvance(strip->text(0)) + 2 * ferulo::frame::kTabPadding;
+        QCOMPARE(strip->tabRect(0).width(), std::max(free, ferulo::frame::kMinFreeTabWidth));
+        fixed->trigger();
+        QCOMPARE(settings_.bTabWidth, 1);
+        QVERIFY(fixed->isChecked());
+        QCOMPARE(frame_->findChild<ferulo::ui::MdiTabStrip*>()->tabRect(0).width(),
+                 int(settings_.bFixedWidth));
     }
 
     void internetOptionsChangeTheHomePage() {

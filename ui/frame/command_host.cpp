@@ -40,21 +40,12 @@ QString MenuTextOf(const frame::CommandInfo& info) {
     return QtText(info.menuText).section(QLatin1Char('\t'), 0, 0);
 }
 
-uint8_t* ByteSetting(app::AppSettings& settings, std::string_view key) {
-    for (const app::SettingKey& entry : app::SettingsTable()) {
-        if (entry.key != key)
-            continue;
-        if (auto member = std::get_if<uint8_t app::AppSettings::*>(&entry.member))
-            return &(settings.**member);
-    }
-    return nullptr;
-}
-
 // The record of exactly this command; ranges are filled by their owners at run time.
 const frame::CommandInfo* OwnRecord(int id) {
     const frame::CommandInfo* info = frame::FindCommand(id);
     return info && !info->IsRange() && info->id == id ? info : nullptr;
 }
+
 }  // namespace
 
 QList<QKeySequence> Keys(std::initializer_list<const char*> texts) {
@@ -62,6 +53,25 @@ QList<QKeySequence> Keys(std::initializer_list<const char*> texts) {
     for (const char* text : texts)
         keys.append(QKeySequence(QString::fromLatin1(text)));
     return keys;
+}
+
+void CommandHost::SettingRef::set(uint32_t value) const {
+    if (byte)
+        *byte = static_cast<uint8_t>(value);
+    else if (word)
+        *word = static_cast<uint16_t>(value);
+}
+
+CommandHost::SettingRef CommandHost::settingRef(std::string_view key) const {
+    for (const app::SettingKey& entry : app::SettingsTable()) {
+        if (entry.key != key)
+            continue;
+        if (auto member = std::get_if<uint8_t app::AppSettings::*>(&entry.member))
+            return {.byte = &(settings_.**member)};
+        if (auto member = std::get_if<uint16_t app::AppSettings::*>(&entry.member))
+            return {.word = &(settings_.**member)};
+    }
+    return {};
 }
 
 CommandHost::CommandHost(app::AppSettings& settings, const QString& profileDir, QWidget* window)
@@ -122,13 +132,13 @@ void CommandHost::applyTable(QAction* action, const frame::CommandInfo& info) {
         action->setIcon(icon);
     // The checks are refreshed often, so their settings are looked up once.
     if (info.check == frame::CheckSource::kSetting) {
-        if (uint8_t* value = ByteSetting(settings_, info.checkKey)) {
+        if (const SettingRef value = settingRef(info.checkKey)) {
             action->setCheckable(true);
             quickSettings_.push_back({action, &info, value,
                                       info.enabledWhenSetting.empty()
-                                          ? nullptr
-                                          : ByteSetting(settings_, info.enabledWhenSetting)});
-            action->setChecked(frame::CheckShown(info, *value));
+                                          ? SettingRef()
+                                          : settingRef(info.enabledWhenSetting)});
+            action->setChecked(frame::CheckShown(info, value.get()));
         }
     }
 }
@@ -138,10 +148,10 @@ QAction* CommandHost::placeholder(int id) {
     if (!info)
         return nullptr;
     if (info->check == frame::CheckSource::kSetting) {
-        if (uint8_t* value = ByteSetting(settings_, info->checkKey)) {
+        if (const SettingRef value = settingRef(info->checkKey)) {
             const QString key = QtText(info->checkKey);
             return add(id, MenuTextOf(*info), [this, value, key] {
-                *value = *value ? 0 : 1;
+                value.set(value.get() ? 0 : 1);
                 refreshChecks();
                 emit settingToggled(key);
             });
@@ -184,9 +194,9 @@ void CommandHost::completeFromTable() {
 
 void CommandHost::refreshChecks() {
     for (const QuickSetting& quick : quickSettings_) {
-        quick.action->setChecked(frame::CheckShown(*quick.info, *quick.value));
+        quick.action->setChecked(frame::CheckShown(*quick.info, quick.value.get()));
         if (!quick.info->enabledWhenSetting.empty())
-            quick.action->setEnabled(quick.gate && *quick.gate != 0);
+            quick.action->setEnabled(quick.gate.get() != 0);
     }
 }
 

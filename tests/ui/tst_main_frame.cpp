@@ -1,4 +1,5 @@
 // The first main window with real tabs on pages from a loopback server.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -195,6 +196,38 @@ private slots:
         FERULO_TRY_COMPARE(address->currentText(), url("/one"));
     }
 
+    // The drop-down holds each entered address once, the newest first, also when Enter is
+    // pressed on an address it lists; a picked row opens and leaves the list as it is.
+    void addressListHoldsEachAddressOnceNewestFirst() {
+        auto* address = frame_->findChild<QComboBox*>();
+        QVERIFY(address);
+        auto enter = [&](const char* path) {
+            address->setEditText(url(path));
+            QTest::keyClick(address->lineEdit(), Qt::Key_Return);
+        };
+        auto rows = [&] {
+            QStringList texts;
+            for (int i = 0; i < address->count(); ++i)
+                texts.append(address->itemText(i));
+            return texts;
+        };
+        enter("/one");
+        QVERIFY(waitForUrls({url("/one")}));
+        enter("/two");
+        QVERIFY(waitForUrls({url("/two")}));
+        enter("/one");
+        QVERIFY(waitForUrls({url("/one")}));
+        QCOMPARE(rows(), (QStringList{url("/one"), url("/two")}));
+
+        address->showPopup();
+        QAbstractItemView* view = address->view();
+        FERULO_TRY_VERIFY(view->isVisible());
+        const QRect second = view->visualRect(view->model()->index(1, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
+        QVERIFY(waitForUrls({url("/two")}));
+        QCOMPARE(rows(), (QStringList{url("/one"), url("/two")}));
+    }
+
     void addressFieldCompletesFromVisitedPages() {
         frame_->findChild<ferulo::ui::AddressBar*>()->setCompletionUrls(
             {url("/one"), QStringLiteral("http://example.test/page")});
@@ -207,6 +240,14 @@ private slots:
         for (int i = 0; completer->setCurrentRow(i); ++i)
             offered.append(completer->currentCompletion());
         QCOMPARE(offered, (QStringList{url("/two"), url("/one")}));
+
+        // Seen again, an address moves up instead of showing twice.
+        frame_->findChild<ferulo::ui::AddressBar*>()->addCompletionUrl(url("/one"));
+        completer->setCompletionPrefix(QStringLiteral("127.0.0.1"));
+        offered.clear();
+        for (int i = 0; completer->setCurrentRow(i); ++i)
+            offered.append(completer->currentCompletion());
+        QCOMPARE(offered, (QStringList{url("/one"), url("/two")}));
     }
 
     void barSwitchesFollowTheSettings() {

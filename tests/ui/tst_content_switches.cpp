@@ -1,8 +1,10 @@
 // Each tab's own content switches, in a real main window with pages from a loopback server:
 // what the server sees, what the page may run, which questions reach the user.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -281,6 +283,37 @@ private slots:
         QVERIFY(tab);
         FERULO_TRY_COMPARE(tab->view()->engine()->Title(), QStringLiteral("after"));
         QCOMPARE(shownText, QStringLiteral("hello"));
+    }
+
+    // The alert, confirm and prompt of a page are wide enough for their title, which the window
+    // manager draws in bold beside its buttons, even for a message of one letter.
+    void pageBoxesHaveRoomForTheirTitle() {
+        QStringList titles;
+        QList<int> widths;
+        int needed = 0;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QDialog*>(OpenDialog());
+            if (!dialog)
+                return;
+            titles.append(dialog->windowTitle());
+            widths.append(dialog->width());
+            QFont bold = dialog->font();
+            bold.setBold(true);
+            needed = QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + 100;
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                box->button(QMessageBox::Ok)->click();
+            else
+                dialog->accept();
+        });
+        watch.start(20);
+        CChildFrame* tab = openLoaded("/questions");
+        QVERIFY(tab);
+        FERULO_TRY_COMPARE(tab->view()->engine()->Title(), QStringLiteral("answered true x"));
+        const QString title = QStringLiteral("Web ページからのメッセージ");
+        QCOMPARE(titles, (QStringList{title, title, title}));
+        for (int width : widths)
+            QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
     }
 };
 

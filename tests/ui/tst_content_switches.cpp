@@ -5,11 +5,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <map>
+#include <optional>
 
 #include "core/app/app_settings.h"
 #include "support/engine_test_env.h"
@@ -283,6 +288,54 @@ private slots:
         QVERIFY(tab);
         FERULO_TRY_COMPARE(tab->view()->engine()->Title(), QStringLiteral("after"));
         QCOMPARE(shownText, QStringLiteral("hello"));
+    }
+
+    // On a narrow window the switches' buttons go to the toolbar's overflow menu, which shows
+    // each switch's check as its menu item does; the buttons on the bar stay plain.
+    void overflowMenuShowsTheSwitchesChecks() {
+        CChildFrame* tab = openLoaded("/p");
+        QVERIFY(tab);
+        frame_->resize(420, 500);
+        auto* bar = frame_->findChild<QToolBar*>(QStringLiteral("toolbar"));
+        QVERIFY(bar);
+        auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        QVERIFY(extension);
+        FERULO_TRY_VERIFY(extension->isVisible());
+
+        // The overflow menu's checks by item text, read while it is open.
+        auto openOverflow = [&] {
+            std::map<QString, std::optional<bool>> checks;
+            QTimer::singleShot(100, this, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                for (QAction* item : menu->actions()) {
+                    checks[item->text()] =
+                        item->isCheckable() ? std::optional<bool>(item->isChecked()) : std::nullopt;
+                }
+                menu->close();
+            });
+            QTest::mouseClick(extension, Qt::LeftButton);
+            ferulo::test::WaitUntil([&] { return !checks.empty(); }, 3000);
+            return checks;
+        };
+        auto checks = openOverflow();
+        QVERIFY(checks.contains(QStringLiteral("画像のダウンロード")));
+        QCOMPARE(checks[QStringLiteral("画像のダウンロード")], std::optional<bool>(true));
+        QCOMPARE(checks[QStringLiteral("Scriptの実行")], std::optional<bool>(true));
+
+        command(kImages)->trigger();
+        QVERIFY(!command(kImages)->isChecked());
+        checks = openOverflow();
+        QCOMPARE(checks[QStringLiteral("画像のダウンロード")], std::optional<bool>(false));
+        QCOMPARE(checks[QStringLiteral("Scriptの実行")], std::optional<bool>(true));
+
+        // Once the menu is closed the buttons are plain again: back on the bar they would
+        // otherwise look pressed.
+        for (QAction* button : bar->actions()) {
+            if (button->text() == QStringLiteral("Scriptの実行"))
+                QVERIFY(!button->isCheckable());
+        }
     }
 
     // The alert, confirm and prompt of a page are wide enough for their title, which the window

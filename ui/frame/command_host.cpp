@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -45,6 +47,54 @@ const frame::CommandInfo* OwnRecord(int id) {
     const frame::CommandInfo* info = frame::FindCommand(id);
     return info && !info->IsRange() && info->id == id ? info : nullptr;
 }
+
+// The property of a toolbar button that names the command it stands for.
+constexpr const char* kButtonCommand = "command";
+
+// The toolbar's overflow menu (») lists the buttons that found no room. A switch's button shows
+// no pressed look on the bar, but in that menu it shows whether the switch is on, as its menu
+// item does; once the menu closes the buttons are plain again.
+class OverflowChecks : public QObject {
+public:
+    explicit OverflowChecks(QToolBar* bar) : QObject(bar) {
+        setObjectName(QStringLiteral("overflowChecks"));
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) {
+            if (auto* extension = qobject_cast<QToolButton*>(watched);
+                extension && extension->menu())
+                mark(extension->menu());
+        }
+        return false;
+    }
+
+private:
+    void mark(QMenu* menu) {
+        for (QAction* item : menu->actions()) {
+            auto* command =
+                qobject_cast<QAction*>(item->property(kButtonCommand).value<QObject*>());
+            if (!command || !command->isCheckable() || item->isCheckable())
+                continue;
+            item->setCheckable(true);
+            item->setChecked(command->isChecked());
+            marked_.append(item);
+        }
+        if (hooked_ != menu) {
+            hooked_ = menu;
+            connect(menu, &QMenu::aboutToHide, this, [this] {
+                for (const QPointer<QAction>& item : std::as_const(marked_)) {
+                    if (item)
+                        item->setCheckable(false);
+                }
+                marked_.clear();
+            });
+        }
+    }
+
+    QPointer<QMenu> hooked_;
+    QList<QPointer<QAction>> marked_;
+};
 
 }  // namespace
 
@@ -379,6 +429,10 @@ void CommandHost::setDropDownFiller(int id, std::function<void(QMenu*)> filler) 
 
 void CommandHost::fillToolBar(QToolBar* bar, const std::vector<int>& layout) {
     bar->clear();
+    if (!bar->findChild<QObject*>(QStringLiteral("overflowChecks"), Qt::FindDirectChildrenOnly)) {
+        if (auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            extension->installEventFilter(new OverflowChecks(bar));
+    }
     for (int id : layout) {
         if (id == frame::kToolbarSeparator) {
             bar->addSeparator();
@@ -394,6 +448,7 @@ void CommandHost::fillToolBar(QToolBar* bar, const std::vector<int>& layout) {
         button->setToolTip(QtText(info->tooltip));
         button->setStatusTip(command->statusTip());
         button->setCheckable(info->toolbar && info->toolbar->staysPressed);
+        button->setProperty(kButtonCommand, QVariant::fromValue<QObject*>(command));
         connect(button, &QAction::triggered, command, &QAction::trigger);
         auto sync = [button, command] {
             button->setEnabled(command->isEnabled());

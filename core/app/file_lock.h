@@ -22,10 +22,14 @@ public:
     // Creates the file when it is missing. Holding it already answers Held.
     State TryLock(const std::string& path);
     void Unlock();
+    // Unlocks and removes the file, so that no empty lock file stays behind. A holder that
+    // opened it before is not fooled: a lock is only had on the file its path names.
+    void UnlockAndRemove();
     bool held() const { return fd_ >= 0; }
 
 private:
     int fd_ = -1;
+    std::string path_;
 };
 
 }  // namespace ferulo::app

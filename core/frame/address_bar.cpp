@@ -70,6 +70,11 @@ AddressBarDecision DropRule(std::string_view text) {
     return decision;
 }
 
+void AddressList::add(std::string_view text) {
+    std::erase(entries_, text);
+    entries_.emplace(entries_.begin(), text);
+}
+
 std::optional<std::string> DisplayRule(std::string_view url, bool fromActiveTab) {
     if (!fromActiveTab || IsScriptUrl(url))
         return std::nullopt;

@@ -41,11 +41,12 @@ AddressBarDecision DropRule(std::string_view text);
 // Only the active tab's URL is shown, and a script URL keeps the address the user last saw.
 std::optional<std::string> DisplayRule(std::string_view url, bool fromActiveTab);
 
-// The drop-down's entries for this run: oldest first, duplicates kept, no limit; nothing is
-// stored between runs.
+// The drop-down's entries for this run: one row per address, the newest first, no limit;
+// nothing is stored between runs.
 class AddressList {
 public:
-    void append(std::string_view text) { entries_.emplace_back(text); }
+    // Puts `text` first, taking it from where it stood before.
+    void add(std::string_view text);
     const std::vector<std::string>& entries() const { return entries_; }
 
 private:

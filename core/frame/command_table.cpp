@@ -331,6 +331,14 @@ const AcceleratorEntry kAccelerators[] = {
     {"Alt+Home", 1015}, {"Ctrl+Alt+Up", 1044}, {"Ctrl+Shift+W", 32865},
 };
 
+// Keys the menus name that table 128 leaves to others: the tab window closes itself with Ctrl+F4,
+// and the page goes back, forward, reloads and prints with its own keys. Ctrl+W closes the tab as
+// in every other browser.
+const AcceleratorEntry kWindowKeys[] = {
+    {"Ctrl+F4", 57602}, {"Ctrl+W", 57602},
+    {"Alt+Left", 1013}, {"Alt+Right", 1014}, {"F5", 1017}, {"Ctrl+P", 32832},
+};
+
 struct PictureStrip {
     PictureUse use;
     std::string_view file;
@@ -472,9 +480,12 @@ std::vector<CommandInfo> BuildTable() {
         return it == byId.end() ? nullptr : it->second;
     };
 
-    for (const AcceleratorEntry& accel : kAccelerators) {
-        if (CommandInfo* info = at(accel.commandId)) {
-            info->accelerators.emplace_back(accel.keys);
+    using Keys = std::span<const AcceleratorEntry>;
+    for (Keys keys : {Keys(kAccelerators), Keys(kWindowKeys)}) {
+        for (const AcceleratorEntry& accel : keys) {
+            if (CommandInfo* info = at(accel.commandId)) {
+                info->accelerators.emplace_back(accel.keys);
+            }
         }
     }
     for (const PictureStrip& strip : PictureStrips()) {
@@ -570,6 +581,74 @@ const CommandInfo* FindCommand(int id) {
 
 std::span<const AcceleratorEntry> AcceleratorTable() {
     return kAccelerators;
+}
+
+std::vector<std::string> ActionKeys(int id) {
+    const CommandInfo* info = FindCommand(id);
+    std::vector<std::string> keys;
+    if (!info || info->IsRange()) {
+        return keys;
+    }
+    // A hidden command that a shown one hands on to: the shown one carries its keys.
+    const bool shownForIt =
+        info->hidden && std::ranges::any_of(CommandTable(), [id](const CommandInfo& other) {
+            return other.forwardsTo == id && !other.hidden;
+        });
+    if (!shownForIt) {
+        keys = info->accelerators;
+    }
+    if (info->forwardsTo != 0 && !info->hidden) {
+        const CommandInfo* target = FindCommand(info->forwardsTo);
+        if (target && target->hidden) {
+            keys.insert(keys.end(), target->accelerators.begin(), target->accelerators.end());
+        }
+    }
+    return keys;
+}
+
+std::vector<std::string> KeysNamedIn(std::string_view menuText) {
+    std::vector<std::string> keys;
+    const size_t tab = menuText.find('\t');
+    if (tab == std::string_view::npos) {
+        return keys;
+    }
+    // The menus' own spelling: "Alt + ←", "Ctrl+Alt+↑", "Ctrl+Shift+D,Esc".
+    static const std::pair<std::string_view, std::string_view> kArrows[] = {
+        {"←", "Left"}, {"→", "Right"}, {"↑", "Up"}, {"↓", "Down"}};
+    std::string key;
+    auto flush = [&keys, &key] {
+        if (!key.empty()) {
+            keys.push_back(key);
+        }
+        key.clear();
+    };
+    std::string_view rest = menuText.substr(tab + 1);
+    while (!rest.empty()) {
+        if (rest.front() == ',') {
+            flush();
+            rest.remove_prefix(1);
+            continue;
+        }
+        if (rest.front() == ' ') {
+            rest.remove_prefix(1);
+            continue;
+        }
+        bool arrow = false;
+        for (const auto& [glyph, name] : kArrows) {
+            if (rest.starts_with(glyph)) {
+                key += name;
+                rest.remove_prefix(glyph.size());
+                arrow = true;
+                break;
+            }
+        }
+        if (!arrow) {
+            key += rest.front();
+            rest.remove_prefix(1);
+        }
+    }
+    flush();
+    return keys;
 }
 
 std::span<const int> DefaultToolbarLayout() {

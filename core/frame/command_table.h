@@ -103,6 +103,15 @@ struct AcceleratorEntry {
 // Accelerator table 128, in its order.
 std::span<const AcceleratorEntry> AcceleratorTable();
 
+// The keys the action of the command carries, in its order: its own, then those of the hidden
+// command it hands on to, which no menu shows. A hidden command that a shown one hands on to
+// carries none, so that no key belongs to two actions. Empty for a range or an unknown id.
+std::vector<std::string> ActionKeys(int id);
+
+// The keys a menu text names after its tab, spelt as the accelerators are: "Alt + ←" gives
+// "Alt+Left", "Ctrl+Shift+F,F1" gives "Ctrl+Shift+F" and "F1". Empty without a key text.
+std::vector<std::string> KeysNamedIn(std::string_view menuText);
+
 inline constexpr int kToolbarSeparator = 0;
 
 // The toolbar's buttons in their default order, kToolbarSeparator between groups.

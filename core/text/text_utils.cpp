@@ -113,4 +113,16 @@ std::vector<std::string> SplitFields(std::string_view line) {
     }
 }
 
+std::string WithoutMnemonicMarks(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '&')
+            shown += text[i];
+        else if (i + 1 < text.size() && text[i + 1] == '&')
+            shown += text[++i];
+    }
+    return shown;
+}
+
 }  // namespace ferulo::text

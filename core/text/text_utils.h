@@ -42,4 +42,8 @@ inline constexpr std::string_view kFieldSeparator = "｀";
 // so "a｀b" gives two fields, "a" one and "a｀" two (the second empty).
 std::vector<std::string> SplitFields(std::string_view line);
 
+// A menu text as a menu shows it: each "&" that marks the next letter as the item's key goes,
+// "&&" shows one "&". "リンク抽出(&L)" gives "リンク抽出(L)".
+std::string WithoutMnemonicMarks(std::string_view text);
+
 }  // namespace ferulo::text

@@ -139,22 +139,27 @@ TEST(AddressBar, DisplayRuleShowsTheActiveTabsUrlButKeepsScriptAddresses) {
         EXPECT_EQ(DisplayRule(c.url, c.active), c.shown) << c.url << " " << c.active;
 }
 
-// Go/Enter and URL drops add to the list in order and keep duplicates; picks and ignored drops
-// add nothing.
-TEST(AddressBar, ListRecordsEnteredAddressesInOrder) {
+// Go/Enter and URL drops put the address first in the list, once: an address entered again
+// moves up from its old row. Picks and ignored drops add nothing.
+TEST(AddressBar, ListHoldsEachEnteredAddressOnceNewestFirst) {
     const AppSettings settings;
     AddressList list;
     auto record = [&list](std::string_view text, const AddressBarDecision& decision) {
         if (decision.appendToList)
-            list.append(text);
+            list.add(text);
     };
     record("a.example", GoEnterRule("a.example", true, false, settings));
     record("b.example", GoEnterRule("b.example", false, false, settings));
+    record("c.example", GoEnterRule("c.example", true, false, settings));
+    EXPECT_EQ(list.entries(), (std::vector<std::string>{"c.example", "b.example", "a.example"}));
     record("a.example", GoEnterRule("a.example", true, true, settings));
     record("b.example", PickRule("b.example", true, settings));
     record("", GoEnterRule("", true, false, settings));
     record("not a url", DropRule("not a url"));
     record("http://c.example/", DropRule("http://c.example/"));
-    EXPECT_EQ(list.entries(), (std::vector<std::string>{"a.example", "b.example", "a.example",
-                                                        "http://c.example/"}));
+    EXPECT_EQ(list.entries(), (std::vector<std::string>{"http://c.example/", "a.example",
+                                                        "c.example", "b.example"}));
+    record("http://c.example/", DropRule("http://c.example/"));
+    EXPECT_EQ(list.entries().size(), 4u);
+    EXPECT_EQ(list.entries().front(), "http://c.example/");
 }

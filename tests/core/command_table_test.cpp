@@ -209,6 +209,109 @@ TEST(CommandTable, AcceleratorsReachTheirCommands) {
               (std::vector<std::string>{"Ctrl+F6", "Ctrl+Tab", "Ctrl+PageDown"}));
 }
 
+// Every key a menu names works: it is carried by the action of the command the item shows, so
+// pressing it runs that command. Two keys hand on by design: Ctrl+F runs 36288, which opens
+// 36290's page by default (CtrlF 0), and the auto-reload sub-menu names the key of its switch.
+TEST(CommandTable, EveryKeyAMenuNamesReachesItsCommand) {
+    const std::map<std::pair<int, std::string>, int> handedOn = {
+        {{36290, "Ctrl+F"}, 36288},
+    };
+    auto carries = [](int id, const std::string& key) {
+        const std::vector<std::string> keys = ActionKeys(id);
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    int named = 0;
+    auto check = [&](int id, std::string_view text) {
+        for (const std::string& key : KeysNamedIn(text)) {
+            ++named;
+            auto it = handedOn.find({id, key});
+            EXPECT_TRUE(carries(it == handedOn.end() ? id : it->second, key))
+                << id << " " << text << ": " << key;
+        }
+    };
+    for (const CommandInfo& info : CommandTable()) {
+        check(info.id, info.menuText);
+    }
+    for (const MenuResource& menu : MenuResources()) {
+        ForEachItem(menu.items, [&](const MenuItem& item) {
+            if (item.kind == MenuItemKind::kCommand && !item.text.empty()) {
+                check(item.commandId, item.text);
+            }
+            if (item.kind != MenuItemKind::kSubmenu) {
+                return;
+            }
+            // A sub-menu's key belongs to the command of the same name.
+            for (const std::string& key : KeysNamedIn(item.text)) {
+                ++named;
+                const auto owner = std::find_if(
+                    CommandTable().begin(), CommandTable().end(), [&key](const CommandInfo& info) {
+                        const std::vector<std::string> keys = ActionKeys(info.id);
+                        return std::find(keys.begin(), keys.end(), key) != keys.end();
+                    });
+                ASSERT_NE(owner, CommandTable().end()) << item.text;
+                EXPECT_EQ(MenuLabel(owner->menuText), MenuLabel(item.text)) << item.text;
+            }
+        });
+    }
+    EXPECT_GT(named, 40);  // the key texts were read at all
+}
+
+// The close keys: the shown commands carry the keys of the hidden ones they hand on to, and
+// Ctrl+W closes the tab as Ctrl+F4 does.
+TEST(CommandTable, ShownCommandsCarryTheKeysOfWhatTheyHandOnTo) {
+    using Keys = std::vector<std::string>;
+    const std::pair<int, Keys> cases[] = {
+        {1061, {"Ctrl+F4", "Ctrl+W"}},
+        {57602, {}},
+        {1062, {"Ctrl+Shift+F4"}},
+        {32828, {}},
+        {1063, {"F4"}},
+        {32773, {}},
+        {1013, {"Alt+Left"}},
+        {1017, {"F5"}},
+        {32832, {"Ctrl+P"}},
+        {1053, {"Ctrl+F6", "Ctrl+Tab", "Ctrl+PageDown"}},
+        {32817, {"Ctrl+Shift+D", "Esc"}},
+        {1069, {}},  // hidden: hands on, carries nothing
+        {kPluginCommandFirst, {}},
+        {99999, {}},
+    };
+    for (const auto& [id, keys] : cases) {
+        EXPECT_EQ(ActionKeys(id), keys) << id;
+    }
+}
+
+// No key belongs to two actions: the window would then run neither.
+TEST(CommandTable, NoKeyIsCarriedByTwoCommands) {
+    std::map<std::string, int> owners;
+    for (const CommandInfo& info : CommandTable()) {
+        for (const std::string& key : ActionKeys(info.id)) {
+            const auto [it, added] = owners.emplace(key, info.id);
+            EXPECT_TRUE(added) << key << ": " << it->second << " and " << info.id;
+        }
+    }
+    EXPECT_TRUE(owners.contains("Ctrl+W"));
+}
+
+TEST(CommandTable, KeysNamedInReadsTheMenusSpelling) {
+    using Keys = std::vector<std::string>;
+    const std::pair<std::string_view, Keys> cases[] = {
+        {"印刷(&I)\tCtrl+P", {"Ctrl+P"}},
+        {"前に戻る(&A)\tAlt + ←", {"Alt+Left"}},
+        {"次に進む(&B)\tAlt + →", {"Alt+Right"}},
+        {"親ディレクトリへ移動(&C)\tCtrl+Alt+↑", {"Ctrl+Alt+Up"}},
+        {"Favoriteウインドウ(&H)\tCtrl+Shift+F,F1", {"Ctrl+Shift+F", "F1"}},
+        {"Documentウインドウ(&I)\tCtrl+Shift+D, Esc", {"Ctrl+Shift+D", "Esc"}},
+        {"自動再読込(&L)\tF10", {"F10"}},
+        {"ページの編集(&A)", {}},
+        {"", {}},
+        {"x\t", {}},
+    };
+    for (const auto& [text, keys] : cases) {
+        EXPECT_EQ(KeysNamedIn(text), keys) << text;
+    }
+}
+
 // ---- Pictures ----
 
 TEST(CommandTable, PicturesAreWellFormed) {

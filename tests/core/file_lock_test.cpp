@@ -6,6 +6,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "temp_folder_test.h"
 
 using ferulo::app::FileLock;
@@ -25,6 +28,38 @@ TEST_F(FileLockTest, OneHolderAtATime) {
     first.Unlock();
     EXPECT_EQ(second.TryLock(path), State::Held);
     EXPECT_EQ(first.TryLock(File("missing/edit.lock")), State::Unavailable);
+}
+
+// Released with its file, the lock leaves nothing behind; one who waited takes it afresh, and
+// a holder of the removed file cannot share the lock with the holder of the new one.
+TEST_F(FileLockTest, RemovedOnReleaseAndTakenAfresh) {
+    const std::string path = File("edit.lock");
+    FileLock first, second, third;
+    ASSERT_EQ(first.TryLock(path), State::Held);
+    EXPECT_EQ(second.TryLock(path), State::Busy);
+    first.UnlockAndRemove();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(first.held());
+    ASSERT_EQ(second.TryLock(path), State::Held);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(third.TryLock(path), State::Busy);
+    second.UnlockAndRemove();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    first.UnlockAndRemove();  // not held: nothing happens
+    EXPECT_EQ(third.TryLock(path), State::Held);
+}
+
+// A holder whose file was taken away (removed, or replaced by another) removes nothing that is
+// not its own.
+TEST_F(FileLockTest, RemovesOnlyItsOwnFile) {
+    const std::string path = File("edit.lock");
+    FileLock lock;
+    ASSERT_EQ(lock.TryLock(path), State::Held);
+    ASSERT_EQ(std::filesystem::remove(path), true);
+    { std::ofstream(path) << "someone else's"; }
+    lock.UnlockAndRemove();
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(std::filesystem::file_size(path), 14u);
 }
 
 // A program started while the lock is held (the editor) must not keep it after the release.

@@ -144,3 +144,17 @@ TEST(TextUtils, SplitFieldsCountsEmptyPieces) {
     for (const Case& c : cases)
         EXPECT_EQ(SplitFields(c.line), c.fields) << c.line;
 }
+
+TEST(TextUtils, WithoutMnemonicMarksShowsTheTextAsAMenuDoes) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"リンク抽出(&L)", "リンク抽出(L)"},
+        {"&Save", "Save"},
+        {"R&&D", "R&D"},
+        {"R&&&D", "R&D"},
+        {"end&", "end"},
+        {"", ""},
+        {"plain", "plain"},
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(WithoutMnemonicMarks(text), shown) << text;
+}

@@ -1,15 +1,22 @@
 // Each tab's own content switches, in a real main window with pages from a loopback server:
 // what the server sees, what the page may run, which questions reach the user.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QImage>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <map>
+#include <optional>
 
 #include "core/app/app_settings.h"
 #include "support/engine_test_env.h"
@@ -323,6 +330,85 @@ private slots:
         QVERIFY(tab);
         FERULO_TRY_COMPARE(tab->view()->engine()->Title(), QStringLiteral("after"));
         QCOMPARE(shownText, QStringLiteral("hello"));
+    }
+
+    // On a narrow window the switches' buttons go to the toolbar's overflow menu, which shows
+    // each switch's check as its menu item does; the buttons on the bar stay plain.
+    void overflowMenuShowsTheSwitchesChecks() {
+        CChildFrame* tab = openLoaded("/p");
+        QVERIFY(tab);
+        frame_->resize(420, 500);
+        auto* bar = frame_->findChild<QToolBar*>(QStringLiteral("toolbar"));
+        QVERIFY(bar);
+        auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        QVERIFY(extension);
+        FERULO_TRY_VERIFY(extension->isVisible());
+
+        // The overflow menu's checks by item text, read while it is open.
+        auto openOverflow = [&] {
+            std::map<QString, std::optional<bool>> checks;
+            QTimer::singleShot(100, this, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                for (QAction* item : menu->actions()) {
+                    checks[item->text()] =
+                        item->isCheckable() ? std::optional<bool>(item->isChecked()) : std::nullopt;
+                }
+                menu->close();
+            });
+            QTest::mouseClick(extension, Qt::LeftButton);
+            ferulo::test::WaitUntil([&] { return !checks.empty(); }, 3000);
+            return checks;
+        };
+        auto checks = openOverflow();
+        QVERIFY(checks.contains(QStringLiteral("画像のダウンロード")));
+        QCOMPARE(checks[QStringLiteral("画像のダウンロード")], std::optional<bool>(true));
+        QCOMPARE(checks[QStringLiteral("Scriptの実行")], std::optional<bool>(true));
+
+        command(kImages)->trigger();
+        QVERIFY(!command(kImages)->isChecked());
+        checks = openOverflow();
+        QCOMPARE(checks[QStringLiteral("画像のダウンロード")], std::optional<bool>(false));
+        QCOMPARE(checks[QStringLiteral("Scriptの実行")], std::optional<bool>(true));
+
+        // Once the menu is closed the buttons are plain again: back on the bar they would
+        // otherwise look pressed.
+        for (QAction* button : bar->actions()) {
+            if (button->text() == QStringLiteral("Scriptの実行"))
+                QVERIFY(!button->isCheckable());
+        }
+    }
+
+    // The alert, confirm and prompt of a page are wide enough for their title, which the window
+    // manager draws in bold beside its buttons, even for a message of one letter.
+    void pageBoxesHaveRoomForTheirTitle() {
+        QStringList titles;
+        QList<int> widths;
+        int needed = 0;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QDialog*>(OpenDialog());
+            if (!dialog)
+                return;
+            titles.append(dialog->windowTitle());
+            widths.append(dialog->width());
+            QFont bold = dialog->font();
+            bold.setBold(true);
+            needed = QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + 100;
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                box->button(QMessageBox::Ok)->click();
+            else
+                dialog->accept();
+        });
+        watch.start(20);
+        CChildFrame* tab = openLoaded("/questions");
+        QVERIFY(tab);
+        FERULO_TRY_COMPARE(tab->view()->engine()->Title(), QStringLiteral("answered true x"));
+        const QString title = QStringLiteral("Web ページからのメッセージ");
+        QCOMPARE(titles, (QStringList{title, title, title}));
+        for (int width : widths)
+            QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
     }
 };
 

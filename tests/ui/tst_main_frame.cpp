@@ -26,6 +26,8 @@
 #include "core/app/profile_file.h"
 #include "core/app/session_files.h"
 #include "core/frame/band_layout.h"
+#include "core/frame/command_table.h"
+#include "core/frame/tab_strip_rules.h"
 #include "support/engine_test_env.h"
 #include "support/event_wait.h"
 #include "support/http_server.h"
@@ -34,6 +36,7 @@
 #include "ui/frame/band_bar.h"
 #include "ui/frame/command_ids.h"
 #include "ui/frame/main_frame.h"
+#include "ui/frame/mdi_tab_strip.h"
 #include "ui/panes/document_bar.h"
 #include "ui/settings/internet_options_dialog.h"
 #include "ui/tab/browser_engine.h"
@@ -194,6 +197,38 @@ private slots:
         FERULO_TRY_COMPARE(address->currentText(), url("/one"));
     }
 
+    // The drop-down holds each entered address once, the newest first, also when Enter is
+    // pressed on an address it lists; a picked row opens and leaves the list as it is.
+    void addressListHoldsEachAddressOnceNewestFirst() {
+        auto* address = frame_->findChild<QComboBox*>();
+        QVERIFY(address);
+        auto enter = [&](const char* path) {
+            address->setEditText(url(path));
+            QTest::keyClick(address->lineEdit(), Qt::Key_Return);
+        };
+        auto rows = [&] {
+            QStringList texts;
+            for (int i = 0; i < address->count(); ++i)
+                texts.append(address->itemText(i));
+            return texts;
+        };
+        enter("/one");
+        QVERIFY(waitForUrls({url("/one")}));
+        enter("/two");
+        QVERIFY(waitForUrls({url("/two")}));
+        enter("/one");
+        QVERIFY(waitForUrls({url("/one")}));
+        QCOMPARE(rows(), (QStringList{url("/one"), url("/two")}));
+
+        address->showPopup();
+        QAbstractItemView* view = address->view();
+        FERULO_TRY_VERIFY(view->isVisible());
+        const QRect second = view->visualRect(view->model()->index(1, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
+        QVERIFY(waitForUrls({url("/two")}));
+        QCOMPARE(rows(), (QStringList{url("/one"), url("/two")}));
+    }
+
     void addressFieldCompletesFromVisitedPages() {
         frame_->findChild<ferulo::ui::AddressBar*>()->setCompletionUrls(
             {url("/one"), QStringLiteral("http://example.test/page")});
@@ -206,6 +241,14 @@ private slots:
         for (int i = 0; completer->setCurrentRow(i); ++i)
             offered.append(completer->currentCompletion());
         QCOMPARE(offered, (QStringList{url("/two"), url("/one")}));
+
+        // Seen again, an address moves up instead of showing twice.
+        frame_->findChild<ferulo::ui::AddressBar*>()->addCompletionUrl(url("/one"));
+        completer->setCompletionPrefix(QStringLiteral("127.0.0.1"));
+        offered.clear();
+        for (int i = 0; completer->setCurrentRow(i); ++i)
+            offered.append(completer->currentCompletion());
+        QCOMPARE(offered, (QStringList{url("/one"), url("/two")}));
     }
 
     // Escape is the Document window's key only when nothing the user is in takes it: an open
@@ -363,6 +406,38 @@ private slots:
         toggle->trigger();
         QVERIFY(file.Load(ini));
         QCOMPARE(file.Get("bDoubleInstance", "bDoubleInstance").value_or(""), std::string("0"));
+    }
+
+    // Every quick setting is offered (36413 only with button tabs) and shows its setting;
+    // "サイズ固定有効", a word in the settings, frees the tabs from their fixed width and back.
+    void quickSettingsAreOfferedAndTheFixedTabWidthSwitches() {
+        for (const ferulo::frame::CommandInfo& info : ferulo::frame::CommandTable()) {
+            if (info.check != ferulo::frame::CheckSource::kSetting)
+                continue;
+            QAction* action = command(info.id);
+            QVERIFY2(action && action->isCheckable(), qPrintable(QString::number(info.id)));
+            QCOMPARE(action->isEnabled(), info.id != 36413 || settings_.bTabButton != 0);
+        }
+        frame_->tabHost()->OpenUrlInNewTab(url("/one"), 0);
+        auto* strip = frame_->findChild<ferulo::ui::MdiTabStrip*>();
+        QVERIFY(strip);
+        FERULO_TRY_COMPARE(strip->text(0), QStringLiteral("/one"));
+        QCOMPARE(strip->tabRect(0).width(), int(settings_.bFixedWidth));
+
+        QAction* fixed = command(36414);
+        QVERIFY(fixed->isChecked());
+        fixed->trigger();
+        QCOMPARE(settings_.bTabWidth, 0);
+        QVERIFY(!fixed->isChecked());
+        strip = frame_->findChild<ferulo::ui::MdiTabStrip*>();
+        const int free =
+            strip->fontMetrics().horizontalAdvance(strip->text(0)) + 2 * ferulo::frame::kTabPadding;
+        QCOMPARE(strip->tabRect(0).width(), std::max(free, ferulo::frame::kMinFreeTabWidth));
+        fixed->trigger();
+        QCOMPARE(settings_.bTabWidth, 1);
+        QVERIFY(fixed->isChecked());
+        QCOMPARE(frame_->findChild<ferulo::ui::MdiTabStrip*>()->tabRect(0).width(),
+                 int(settings_.bFixedWidth));
     }
 
     void internetOptionsChangeTheHomePage() {

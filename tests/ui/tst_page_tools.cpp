@@ -201,6 +201,7 @@ private slots:
         QVERIFY2(argument.match(log()).hasMatch(), qPrintable(log()));
         QCOMPARE(ReadText(work_->filePath("seen.htm")), kEditBody);
         QCOMPARE(pageEditFiles(), QStringList());
+        QVERIFY(!QFile::exists(profileFile("Ferulo.pageedit.lock")));
         QVERIFY(command(cmd::kPageEdit)->isEnabled());
     }
 
@@ -254,6 +255,7 @@ private slots:
         FERULO_TRY_COMPARE(body(first), edited);
         FERULO_TRY_COMPARE(body(second), edited);
         QCOMPARE(pageEditFiles(), QStringList());
+        QVERIFY(!QFile::exists(profileFile("Ferulo.pageedit.lock")));
     }
 
     // A tab closed while its editor runs gives back the turn and its file at once.
@@ -265,6 +267,7 @@ private slots:
         FERULO_TRY_VERIFY(log().startsWith("start"));
         frame_->tabHost()->closeTabs({tab});
         FERULO_TRY_COMPARE(pageEditFiles(), QStringList());
+        QVERIFY(!QFile::exists(profileFile("Ferulo.pageedit.lock")));
         FileLock turn;
         QCOMPARE(turn.TryLock(profileFile("Ferulo.pageedit.lock").toStdString()),
                  FileLock::State::Held);

@@ -219,6 +219,17 @@ private slots:
         freed_ = 0;
     }
 
+    // A name shows as the menus show it: the mark of its key goes, "&&" shows one "&"; the
+    // path stays as it is.
+    void namesShowAsTheMenusShowThem() {
+        QVERIFY(copyPlugin("recorder", inFolder("link(&L).so")));
+        QVERIFY(copyPlugin("recorder", inFolder("R&&D.so")));
+        auto page = openPage();
+        QVERIFY(page);
+        QCOMPARE(Names(*page), QStringList({"Recorder R&D.so", "Recorder link(L).so"}));
+        QCOMPARE(Column(*page, 3), QStringList({inFolder("R&&D.so"), inFolder("link(&L).so")}));
+    }
+
     // Registered rows in file order, then the rest of the folder by kind (.dll, .frp, .so);
     // only plug-ins with a name, whether plug-ins are on or not.
     void openingListsRegisteredThenFoundPlugins() {

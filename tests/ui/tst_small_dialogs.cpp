@@ -106,6 +106,7 @@ private slots:
         QVERIFY(server_.start());
         server_.route("/p", "<html><head><title>P</title></head><body>p</body></html>");
         server_.route("/q", "<html><head><title>Q</title></head><body>q</body></html>");
+        server_.route("/pq", "<html><head><title>PQ</title></head><body>pq</body></html>");
     }
     void init() {
         frame_ = ferulo::test::OpenTestMainFrame(settings_, profile_.path());
@@ -144,14 +145,26 @@ private slots:
         QCOMPARE(QString::fromStdString(tab->view()->state().url), address);
     }
 
-    // Ctrl+L: the tab's address with the caret at its end and the focus in the field; the
-    // entered address loads in that tab.
-    void moveShowsTheTabsAddressWithTheCaretAtItsEnd() {
+    void moveSelectsTheTabsAddress_data() {
+        QTest::addColumn<bool>("pressEnd");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("loaded");  // the title of the page that loads
+        QTest::newRow("typing replaces it") << false << "/q"
+                                            << "Q";
+        QTest::newRow("End keeps it") << true << "q"
+                                      << "PQ";
+    }
+    // Ctrl+L: the tab's address, all of it selected with the caret at its end, and the focus in
+    // the field: typing replaces it, End keeps it for more; the address loads in that tab.
+    void moveSelectsTheTabsAddress() {
+        QFETCH(bool, pressEnd);
+        QFETCH(QString, typed);
+        QFETCH(QString, loaded);
         CChildFrame* tab = openLoaded(QStringLiteral("/p"));
         QVERIFY(tab);
-        QString title, text;
+        QString title, text, selected;
         int caret = -1;
-        bool selected = true, focused = false;
+        bool focused = false;
         OnNextModal(this, [&](QWidget* modal) {
             auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("urlEdit"));
             ferulo::test::WaitUntil([&] { return QApplication::focusWidget() == edit; }, 2000);
@@ -159,17 +172,19 @@ private slots:
             title = modal->windowTitle();
             text = edit->text();
             caret = edit->cursorPosition();
-            selected = edit->hasSelectedText();
-            edit->setText(url(QStringLiteral("/q")));
+            selected = edit->selectedText();
+            if (pressEnd)
+                QTest::keyClick(edit, Qt::Key_End);
+            Type(edit, typed.startsWith('/') ? url(typed) : typed);
             QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
         });
         trigger(cmd::kGoTo);
         QCOMPARE(title, QStringLiteral("移動"));
         QCOMPARE(text, url(QStringLiteral("/p")));
+        QCOMPARE(selected, text);
         QCOMPARE(caret, text.size());
-        QVERIFY(!selected);
         QVERIFY(focused);
-        FERULO_TRY_COMPARE(QString::fromStdString(tab->view()->state().title), QStringLiteral("Q"));
+        FERULO_TRY_COMPARE(QString::fromStdString(tab->view()->state().title), loaded);
         QCOMPARE(frame_->tabHost()->count(), 1);
     }
 

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStringListModel>
 #include <QToolButton>
 
@@ -31,9 +32,17 @@ AddressBar::AddressBar(const FeatureContext& context)
     layout->setContentsMargins(2, 0, 2, 0);
     auto* label = new QLabel(QStringLiteral("アドレス(D) "), addressBand);
     address_ = new QComboBox(addressBand);
+    // Enter is heard before the box's own handler, which reports a typed text that matches a
+    // row as if that row had been picked: the address would open twice.
+    auto* field = new QLineEdit(address_);
+    connect(field, &QLineEdit::returnPressed, this, [this] {
+        entering_ = true;
+        goToAddress();
+    });
     address_->setEditable(true);
+    address_->setLineEdit(field);
+    connect(field, &QLineEdit::returnPressed, this, [this] { entering_ = false; });
     address_->setInsertPolicy(QComboBox::NoInsert);
-    address_->setDuplicatesEnabled(true);
     if (context.settings.bAddBar_AutoCompEnable == 1) {
         completionModel_ = new QStringListModel(this);
         auto* completer = new QCompleter(completionModel_, address_);
@@ -64,8 +73,10 @@ AddressBar::AddressBar(const FeatureContext& context)
     bands->addBand(frame::kAddressBand, addressBand, 200);
     bands->addBand(frame::kGoBand, goButton, goButton->sizeHint().width());
 
-    connect(address_->lineEdit(), &QLineEdit::returnPressed, this, &AddressBar::goToAddress);
-    connect(address_, &QComboBox::activated, this, [this] { goToAddress(); });
+    connect(address_, &QComboBox::activated, this, [this](int row) {
+        if (!entering_)
+            pickAddress(address_->itemText(row));
+    });
     connect(&context.tabs, &TabHost::activeTabUpdated, this, &AddressBar::showActiveUrl);
     connect(&context.tabs, &TabHost::pageLoaded, this, [this](const QString& url) {
         if (!url.isEmpty() && !url.startsWith(QLatin1String("about:")))
@@ -99,9 +110,29 @@ void AddressBar::goToAddress() {
             break;
     }
     if (decision.appendToList)
-        address_->addItem(text);
+        remember(text);
     if (decision.focusAddressBar)
         address_->setFocus();
+}
+
+void AddressBar::pickAddress(const QString& text) {
+    CFeruloView* view = context_.tabs.activeView();
+    const frame::AddressBarDecision decision =
+        frame::PickRule(text.toStdString(), view != nullptr, context_.settings);
+    if (decision.action == frame::AddressBarAction::NavigateActiveTab)
+        view->navigate(text);
+    else if (decision.action == frame::AddressBarAction::OpenNewTab)
+        context_.tabs.OpenUrlInNewTab(text, decision.openSource);
+}
+
+void AddressBar::remember(const QString& text) {
+    list_.add(text.toStdString());
+    const QString shown = address_->currentText();
+    const QSignalBlocker quiet(address_);
+    address_->clear();
+    for (const std::string& entry : list_.entries())
+        address_->addItem(QString::fromStdString(entry));
+    address_->setEditText(shown);
 }
 
 void AddressBar::setCompletionUrls(const QStringList& urls) {
@@ -110,10 +141,16 @@ void AddressBar::setCompletionUrls(const QStringList& urls) {
 }
 
 void AddressBar::addCompletionUrl(const QString& url) {
-    if (!completionModel_ || completionModel_->stringList().contains(url))
+    if (!completionModel_)
         return;
-    completionModel_->insertRows(0, 1);
-    completionModel_->setData(completionModel_->index(0), url);
+    // Newest first, each address once: one seen before moves up.
+    const qsizetype row = completionModel_->stringList().indexOf(url);
+    if (row > 0) {
+        completionModel_->moveRows(QModelIndex(), static_cast<int>(row), 1, QModelIndex(), 0);
+    } else if (row < 0) {
+        completionModel_->insertRows(0, 1);
+        completionModel_->setData(completionModel_->index(0), url);
+    }
 }
 
 }  // namespace ferulo::ui

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include "core/frame/address_bar.h"
 #include "ui/frame/feature_context.h"
 
 class QComboBox;
@@ -24,10 +25,15 @@ public:
 private:
     void showActiveUrl();
     void goToAddress();
+    void pickAddress(const QString& text);
+    // Puts the entered text first in the drop-down, once.
+    void remember(const QString& text);
 
     const FeatureContext context_;
     QComboBox* address_ = nullptr;
     QStringListModel* completionModel_ = nullptr;
+    frame::AddressList list_;
+    bool entering_ = false;  // Enter is being handled
 };
 
 }  // namespace ferulo::ui

@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -40,21 +42,60 @@ QString MenuTextOf(const frame::CommandInfo& info) {
     return QtText(info.menuText).section(QLatin1Char('\t'), 0, 0);
 }
 
-uint8_t* ByteSetting(app::AppSettings& settings, std::string_view key) {
-    for (const app::SettingKey& entry : app::SettingsTable()) {
-        if (entry.key != key)
-            continue;
-        if (auto member = std::get_if<uint8_t app::AppSettings::*>(&entry.member))
-            return &(settings.**member);
-    }
-    return nullptr;
-}
-
 // The record of exactly this command; ranges are filled by their owners at run time.
 const frame::CommandInfo* OwnRecord(int id) {
     const frame::CommandInfo* info = frame::FindCommand(id);
     return info && !info->IsRange() && info->id == id ? info : nullptr;
 }
+
+// The property of a toolbar button that names the command it stands for.
+constexpr const char* kButtonCommand = "command";
+
+// The toolbar's overflow menu (») lists the buttons that found no room. A switch's button shows
+// no pressed look on the bar, but in that menu it shows whether the switch is on, as its menu
+// item does; once the menu closes the buttons are plain again.
+class OverflowChecks : public QObject {
+public:
+    explicit OverflowChecks(QToolBar* bar) : QObject(bar) {
+        setObjectName(QStringLiteral("overflowChecks"));
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) {
+            if (auto* extension = qobject_cast<QToolButton*>(watched);
+                extension && extension->menu())
+                mark(extension->menu());
+        }
+        return false;
+    }
+
+private:
+    void mark(QMenu* menu) {
+        for (QAction* item : menu->actions()) {
+            auto* command =
+                qobject_cast<QAction*>(item->property(kButtonCommand).value<QObject*>());
+            if (!command || !command->isCheckable() || item->isCheckable())
+                continue;
+            item->setCheckable(true);
+            item->setChecked(command->isChecked());
+            marked_.append(item);
+        }
+        if (hooked_ != menu) {
+            hooked_ = menu;
+            connect(menu, &QMenu::aboutToHide, this, [this] {
+                for (const QPointer<QAction>& item : std::as_const(marked_)) {
+                    if (item)
+                        item->setCheckable(false);
+                }
+                marked_.clear();
+            });
+        }
+    }
+
+    QPointer<QMenu> hooked_;
+    QList<QPointer<QAction>> marked_;
+};
+
 }  // namespace
 
 QList<QKeySequence> Keys(std::initializer_list<const char*> texts) {
@@ -62,6 +103,25 @@ QList<QKeySequence> Keys(std::initializer_list<const char*> texts) {
     for (const char* text : texts)
         keys.append(QKeySequence(QString::fromLatin1(text)));
     return keys;
+}
+
+void CommandHost::SettingRef::set(uint32_t value) const {
+    if (byte)
+        *byte = static_cast<uint8_t>(value);
+    else if (word)
+        *word = static_cast<uint16_t>(value);
+}
+
+CommandHost::SettingRef CommandHost::settingRef(std::string_view key) const {
+    for (const app::SettingKey& entry : app::SettingsTable()) {
+        if (entry.key != key)
+            continue;
+        if (auto member = std::get_if<uint8_t app::AppSettings::*>(&entry.member))
+            return {.byte = &(settings_.**member)};
+        if (auto member = std::get_if<uint16_t app::AppSettings::*>(&entry.member))
+            return {.word = &(settings_.**member)};
+    }
+    return {};
 }
 
 CommandHost::CommandHost(app::AppSettings& settings, const QString& profileDir, QWidget* window)
@@ -91,6 +151,8 @@ QAction* CommandHost::add(int id, const QString& text, const QList<QKeySequence>
         action->setProperty("unavailable", QVariant());
         if (!info || info->menuText.empty())
             action->setText(text);
+        if (frame::ActionKeys(id).empty())
+            action->setShortcuts(keys);
     } else {
         action = makeAction(id, text, keys);
     }
@@ -108,9 +170,10 @@ void CommandHost::applyTable(QAction* action, const frame::CommandInfo& info) {
     action->setStatusTip(QtText(info.prompt));
     if (!info.tooltip.empty())
         action->setToolTip(QtText(info.tooltip));
-    if (!info.accelerators.empty()) {
+    // A key on two actions of the window would run neither: the table gives each key one.
+    if (const std::vector<std::string> texts = frame::ActionKeys(info.id); !texts.empty()) {
         QList<QKeySequence> keys;
-        for (const std::string& text : info.accelerators)
+        for (const std::string& text : texts)
             keys.append(KeysFromText(text));
         action->setShortcuts(keys);
     }
@@ -119,13 +182,13 @@ void CommandHost::applyTable(QAction* action, const frame::CommandInfo& info) {
         action->setIcon(icon);
     // The checks are refreshed often, so their settings are looked up once.
     if (info.check == frame::CheckSource::kSetting) {
-        if (uint8_t* value = ByteSetting(settings_, info.checkKey)) {
+        if (const SettingRef value = settingRef(info.checkKey)) {
             action->setCheckable(true);
             quickSettings_.push_back({action, &info, value,
                                       info.enabledWhenSetting.empty()
-                                          ? nullptr
-                                          : ByteSetting(settings_, info.enabledWhenSetting)});
-            action->setChecked(frame::CheckShown(info, *value));
+                                          ? SettingRef()
+                                          : settingRef(info.enabledWhenSetting)});
+            action->setChecked(frame::CheckShown(info, value.get()));
         }
     }
 }
@@ -135,10 +198,10 @@ QAction* CommandHost::placeholder(int id) {
     if (!info)
         return nullptr;
     if (info->check == frame::CheckSource::kSetting) {
-        if (uint8_t* value = ByteSetting(settings_, info->checkKey)) {
+        if (const SettingRef value = settingRef(info->checkKey)) {
             const QString key = QtText(info->checkKey);
             return add(id, MenuTextOf(*info), [this, value, key] {
-                *value = *value ? 0 : 1;
+                value.set(value.get() ? 0 : 1);
                 refreshChecks();
                 emit settingToggled(key);
             });
@@ -181,9 +244,9 @@ void CommandHost::completeFromTable() {
 
 void CommandHost::refreshChecks() {
     for (const QuickSetting& quick : quickSettings_) {
-        quick.action->setChecked(frame::CheckShown(*quick.info, *quick.value));
+        quick.action->setChecked(frame::CheckShown(*quick.info, quick.value.get()));
         if (!quick.info->enabledWhenSetting.empty())
-            quick.action->setEnabled(quick.gate && *quick.gate != 0);
+            quick.action->setEnabled(quick.gate.get() != 0);
     }
 }
 
@@ -366,6 +429,10 @@ void CommandHost::setDropDownFiller(int id, std::function<void(QMenu*)> filler) 
 
 void CommandHost::fillToolBar(QToolBar* bar, const std::vector<int>& layout) {
     bar->clear();
+    if (!bar->findChild<QObject*>(QStringLiteral("overflowChecks"), Qt::FindDirectChildrenOnly)) {
+        if (auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            extension->installEventFilter(new OverflowChecks(bar));
+    }
     for (int id : layout) {
         if (id == frame::kToolbarSeparator) {
             bar->addSeparator();
@@ -381,6 +448,7 @@ void CommandHost::fillToolBar(QToolBar* bar, const std::vector<int>& layout) {
         button->setToolTip(QtText(info->tooltip));
         button->setStatusTip(command->statusTip());
         button->setCheckable(info->toolbar && info->toolbar->staysPressed);
+        button->setProperty(kButtonCommand, QVariant::fromValue<QObject*>(command));
         connect(button, &QAction::triggered, command, &QAction::trigger);
         auto sync = [button, command] {
             button->setEnabled(command->isEnabled());

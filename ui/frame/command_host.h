@@ -84,12 +84,22 @@ signals:
     void menuBarFilled(QMenuBar* bar);
 
 private:
+    // A switch of the settings record: a byte or, as bTabWidth, a word.
+    struct SettingRef {
+        uint8_t* byte = nullptr;
+        uint16_t* word = nullptr;
+        explicit operator bool() const { return byte || word; }
+        uint32_t get() const { return byte ? *byte : word ? *word : 0; }
+        void set(uint32_t value) const;
+    };
     struct QuickSetting {
         QAction* action;
         const frame::CommandInfo* info;
-        uint8_t* value;
-        uint8_t* gate;  // the setting that enables the command, or null
+        SettingRef value;
+        SettingRef gate;  // the setting that enables the command, if any
     };
+
+    SettingRef settingRef(std::string_view key) const;
 
     QAction* makeAction(int id, const QString& text, const QList<QKeySequence>& keys);
     void applyTable(QAction* action, const frame::CommandInfo& info);

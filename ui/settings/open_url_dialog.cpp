@@ -15,7 +15,7 @@ namespace ferulo::ui {
 
 OpenUrlDialog::OpenUrlDialog(Mode mode, const app::AppSettings& settings,
                              const UrlCompletion& completion, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), mode_(mode) {
     setWindowTitle(mode == Mode::Move ? QStringLiteral("移動") : QStringLiteral("ファイルを開く"));
     setWindowIcon(ApplicationIcon());
 
@@ -65,12 +65,17 @@ QString OpenUrlDialog::url() const {
 
 void OpenUrlDialog::setVisible(bool visible) {
     QDialog::setVisible(visible);
-    // Showing hands the field its focus as a Tab key would, which selects the whole text; the
-    // caret waits at the end instead, ready for more of the address.
     if (visible && !caretPlaced_) {
         caretPlaced_ = true;
-        urlEdit_->deselect();
-        urlEdit_->end(false);
+        if (mode_ == Mode::Move) {
+            // The tab's address is all selected, the caret at its end: typing replaces it, as in
+            // every address field, and End keeps it for an edit.
+            urlEdit_->setSelection(0, static_cast<int>(urlEdit_->text().size()));
+        } else {
+            // After "http://" the caret waits at the end, ready for the rest of the address.
+            urlEdit_->deselect();
+            urlEdit_->end(false);
+        }
     }
 }
 

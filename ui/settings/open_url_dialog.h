@@ -33,6 +33,7 @@ public:
 private:
     void browse();
 
+    const Mode mode_;
     QLineEdit* urlEdit_;
     bool caretPlaced_ = false;
 };

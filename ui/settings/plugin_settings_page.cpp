@@ -22,6 +22,7 @@
 #include "core/plugins/document_snapshot.h"
 #include "core/plugins/plugin_entry.h"
 #include "core/plugins/plugin_registry.h"
+#include "core/text/text_utils.h"
 #include "ui/plugins/plugin_icon.h"
 #include "ui/settings/keep_open_on_escape.h"
 
@@ -128,7 +129,7 @@ void CDlgSetTab12::addRow(const plugins::PluginEntry& entry, const std::string& 
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(kNameColumn, ticked ? Qt::Checked : Qt::Unchecked);
     item->setIcon(kNameColumn, PluginIcon(entry));
-    item->setText(kNameColumn, QString::fromStdString(entry.name()));
+    item->setText(kNameColumn, QString::fromStdString(text::WithoutMnemonicMarks(entry.name())));
     item->setText(kVersionColumn, QString::fromStdString(entry.version()));
     item->setText(kLegalColumn, QString::fromStdString(entry.legalText()));
     item->setText(kPathColumn, PathText(path));

@@ -4,13 +4,17 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QTimer>
 #include <QWebEngineCertificateError>
 
@@ -18,25 +22,56 @@ namespace ferulo::ui {
 
 namespace {
 const QString kPageTitle = QStringLiteral("Web ページからのメッセージ");
+
+// The window manager draws the title in a font of its own, often bold and larger, beside its
+// buttons: a box only as wide as a short message would show the title cut.
+int TitleRoom(const QWidget& window, const QString& title) {
+    QFont font = window.font();
+    font.setBold(true);
+    const int text = QFontMetrics(font).horizontalAdvance(title);
+    const int buttons = 4 * window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return text * 5 / 4 + buttons;
+}
+
+// A message box takes the width of its layout; an empty row as wide as the title widens it.
+void FitTitle(QMessageBox& box) {
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(TitleRoom(box, box.windowTitle()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+}
+
+QMessageBox::StandardButton AskPage(QWidget* parent, QMessageBox::Icon icon, const QString& message,
+                                    QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, kPageTitle, message, buttons, parent);
+    FitTitle(box);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
 }  // namespace
 
 void ShowPageAlert(QWidget* parent, const QString& message) {
-    QMessageBox::warning(parent, kPageTitle, message);
+    AskPage(parent, QMessageBox::Warning, message, QMessageBox::Ok);
 }
 
 bool AskPageConfirm(QWidget* parent, const QString& message) {
-    return QMessageBox::question(parent, kPageTitle, message,
-                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return AskPage(parent, QMessageBox::Question, message, QMessageBox::Ok | QMessageBox::Cancel) ==
+           QMessageBox::Ok;
 }
 
 bool AskPagePrompt(QWidget* parent, const QString& message, const QString& defaultValue,
                    QString* result) {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(parent, kPageTitle, message, QLineEdit::Normal, defaultValue, &ok);
-    if (ok)
-        *result = text;
-    return ok;
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(kPageTitle);
+    dialog.setLabelText(message);
+    dialog.setTextValue(defaultValue);
+    // The dialog's layout fixes its size: a label as wide as the title widens it.
+    if (auto* label = dialog.findChild<QLabel*>())
+        label->setMinimumWidth(TitleRoom(dialog, kPageTitle));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *result = dialog.textValue();
+    return true;
 }
 
 bool IsLeavePageQuestion(const QString& message) {
@@ -52,6 +87,7 @@ bool AskLeavePage(QWidget* parent) {
                     QStringLiteral("このページから移動しますか?\n入力したデータは保存されない可能性"
                                    "があります。"),
                     QMessageBox::NoButton, parent);
+    FitTitle(box);
     QPushButton* leave =
         box.addButton(QStringLiteral("このページから移動"), QMessageBox::AcceptRole);
     box.addButton(QStringLiteral("このページにとどまる"), QMessageBox::RejectRole);

@@ -34,8 +34,10 @@ PageEdit::PageEdit(const FeatureContext& context, CChildFrame* tab, int number, 
 }
 
 PageEdit::~PageEdit() {
-    if (!over_)
+    if (!over_) {
+        turn_.UnlockAndRemove();
         QFile::remove(file_);
+    }
 }
 
 void PageEdit::start() {
@@ -127,7 +129,8 @@ void PageEdit::end() {
         return;
     over_ = true;
     retry_->stop();
-    turn_.Unlock();
+    // The turn's file goes with the turn: no empty lock stays in the profile.
+    turn_.UnlockAndRemove();
     QFile::remove(file_);
     emit ended();
 }

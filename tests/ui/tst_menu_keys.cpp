@@ -24,6 +24,7 @@
 #include "support/http_server.h"
 #include "support/main_frame_fixture.h"
 #include "ui/frame/main_frame.h"
+#include "ui/tab/browser_engine.h"
 #include "ui/tab/child_frame.h"
 #include "ui/tab/ferulo_view.h"
 #include "ui/tab/tab_host.h"
@@ -119,6 +120,9 @@ private:
     // Presses `keys` as a user does, with the focus in the window's tab area. The window must be
     // the active one: a closed box hands the activation back only later.
     void press(const QKeySequence& keys) {
+        // A loading page takes Escape to stop; the keys before may have started a load.
+        if (ferulo::ui::CFeruloView* view = frame_->tabHost()->activeView())
+            QVERIFY(ferulo::test::WaitUntil([view] { return !view->engine()->Busy(); }, 10000));
         frame_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(frame_));
         auto* area = frame_->findChild<QMdiArea*>();

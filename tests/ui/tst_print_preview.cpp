@@ -399,7 +399,12 @@ private slots:
                              : range == QPrinter::PageRange ? to - from + 1
                                                             : 1;
         QCOMPARE(paper.pageCount(), expected);
-        QCOMPARE(paper.pagePointSize(0).toSize(), shown.pagePointSize(0).toSize());
+        // The sheet is the printer's A4 (595 x 842 whole points). The engine's page is within a
+        // point and a half of it: Qt 6.8's engine makes A4 594.96 x 840.96, Qt 6.4's 595 x 842.
+        const QSizeF sheet = paper.pagePointSize(0);
+        QCOMPARE(sheet.toSize(), printer.pageLayout().pageSize().sizePoints());
+        QVERIFY(std::abs(sheet.width() - shown.pagePointSize(0).width()) < 1.5);
+        QVERIFY(std::abs(sheet.height() - shown.pagePointSize(0).height()) < 1.5);
         // The sheet looks like the page it was made from.
         const QImage printed = OnPaper(paper, 0, 0.5);
         QVERIFY(HasInk(printed));

@@ -15,9 +15,10 @@ EscapeKey::EscapeKey(const FeatureContext& context) : QObject(&context.window), 
     qApp->installEventFilter(this);
 }
 
-bool EscapeKey::eventFilter(QObject* watched, QEvent* event) {
-    // A shortcut is offered to the focused widget first: accepting the offer keeps the key there.
-    if (event->type() != QEvent::ShortcutOverride || watched != QApplication::focusObject())
+bool EscapeKey::eventFilter(QObject*, QEvent* event) {
+    // A shortcut is offered to the focused object first (and on to its parents while nobody
+    // accepts it): accepting the offer keeps the key there.
+    if (event->type() != QEvent::ShortcutOverride || event->isAccepted())
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)

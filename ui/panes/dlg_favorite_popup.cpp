@@ -35,7 +35,8 @@ CDlgFavoritePopup::CDlgFavoritePopup(const FeatureContext& context, int pageInde
     if (info)
         setWindowTitle(QtText(info->title));
     setWindowIcon(ApplicationIcon());
-    setMinimumSize(0, 0);
+    // Rolled up it keeps a line: a window of no height is taken off the screen.
+    setMinimumSize(0, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
@@ -78,8 +79,7 @@ void CDlgFavoritePopup::changeEvent(QEvent* event) {
     } else {
         if (unrolled_.isNull())
             unrolled_ = geometry();
-        // Only the caption stays; the window manager keeps it. A window of no height would be
-        // taken off the screen altogether.
+        // Only the caption stays; the window manager keeps it.
         resize(width(), 1);
         setWindowOpacity(std::clamp(context_.settings.bPopUpNewStyle_nnn / 255.0, 0.0, 1.0));
     }

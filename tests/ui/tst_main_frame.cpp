@@ -220,11 +220,13 @@ private slots:
         QVERIFY(waitForUrls({url("/one")}));
         QCOMPARE(rows(), (QStringList{url("/one"), url("/two")}));
 
+        // Picked from the open list. By keys: the list ignores a click for a moment after it
+        // opens (the release of the click that opened it), which a test's click could hit.
         address->showPopup();
         QAbstractItemView* view = address->view();
         FERULO_TRY_VERIFY(view->isVisible());
-        const QRect second = view->visualRect(view->model()->index(1, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
+        view->setCurrentIndex(view->model()->index(1, 0));
+        QTest::keyClick(view, Qt::Key_Return);
         QVERIFY(waitForUrls({url("/two")}));
         QCOMPARE(rows(), (QStringList{url("/one"), url("/two")}));
     }

@@ -1,5 +1,6 @@
 #include "ui/frame/address_bar_band.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -9,7 +10,9 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStringListModel>
+#include <QTimer>
 #include <QToolButton>
+#include <utility>
 
 #include "core/app/app_settings.h"
 #include "core/frame/address_bar.h"
@@ -73,8 +76,12 @@ AddressBar::AddressBar(const FeatureContext& context)
     bands->addBand(frame::kAddressBand, addressBand, 200);
     bands->addBand(frame::kGoBand, goButton, goButton->sizeHint().width());
 
+    // A pick is a row chosen in the open list. The box also reports rows it reaches otherwise
+    // (the arrow keys on the closed field, Enter on a matching text, sometimes late on newer Qt),
+    // which must not open anything.
+    address_->view()->window()->installEventFilter(this);
     connect(address_, &QComboBox::activated, this, [this](int row) {
-        if (!entering_)
+        if (std::exchange(listOpen_, false) && !entering_)
             pickAddress(address_->itemText(row));
     });
     connect(&context.tabs, &TabHost::activeTabUpdated, this, &AddressBar::showActiveUrl);
@@ -115,7 +122,20 @@ void AddressBar::goToAddress() {
         address_->setFocus();
 }
 
+bool AddressBar::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        listOpen_ = true;
+    } else if (event->type() == QEvent::Hide) {
+        // The pick is reported just after the list closes.
+        QTimer::singleShot(0, this, [this] { listOpen_ = address_->view()->isVisible(); });
+    }
+    return false;
+}
+
 void AddressBar::pickAddress(const QString& text) {
+    // The list can still report a pick as the window goes and the field loses its focus.
+    if (context_.window.isClosing())
+        return;
     CFeruloView* view = context_.tabs.activeView();
     const frame::AddressBarDecision decision =
         frame::PickRule(text.toStdString(), view != nullptr, context_.settings);

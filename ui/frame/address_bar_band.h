@@ -22,6 +22,9 @@ public:
     void setCompletionUrls(const QStringList& urls);
     void addCompletionUrl(const QString& url);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showActiveUrl();
     void goToAddress();
@@ -34,6 +37,7 @@ private:
     QStringListModel* completionModel_ = nullptr;
     frame::AddressList list_;
     bool entering_ = false;  // Enter is being handled
+    bool listOpen_ = false;  // the drop-down list is open, or has just closed
 };
 
 }  // namespace ferulo::ui

@@ -35,16 +35,7 @@ AddressBar::AddressBar(const FeatureContext& context)
     layout->setContentsMargins(2, 0, 2, 0);
     auto* label = new QLabel(QStringLiteral("アドレス(D) "), addressBand);
     address_ = new QComboBox(addressBand);
-    // Enter is heard before the box's own handler, which reports a typed text that matches a
-    // row as if that row had been picked: the address would open twice.
-    auto* field = new QLineEdit(address_);
-    connect(field, &QLineEdit::returnPressed, this, [this] {
-        entering_ = true;
-        goToAddress();
-    });
     address_->setEditable(true);
-    address_->setLineEdit(field);
-    connect(field, &QLineEdit::returnPressed, this, [this] { entering_ = false; });
     address_->setInsertPolicy(QComboBox::NoInsert);
     if (context.settings.bAddBar_AutoCompEnable == 1) {
         completionModel_ = new QStringListModel(this);
@@ -80,8 +71,9 @@ AddressBar::AddressBar(const FeatureContext& context)
     // (the arrow keys on the closed field, Enter on a matching text, sometimes late on newer Qt),
     // which must not open anything.
     address_->view()->window()->installEventFilter(this);
+    connect(address_->lineEdit(), &QLineEdit::returnPressed, this, &AddressBar::goToAddress);
     connect(address_, &QComboBox::activated, this, [this](int row) {
-        if (std::exchange(listOpen_, false) && !entering_)
+        if (std::exchange(listOpen_, false))
             pickAddress(address_->itemText(row));
     });
     connect(&context.tabs, &TabHost::activeTabUpdated, this, &AddressBar::showActiveUrl);

@@ -36,7 +36,6 @@ private:
     QComboBox* address_ = nullptr;
     QStringListModel* completionModel_ = nullptr;
     frame::AddressList list_;
-    bool entering_ = false;  // Enter is being handled
     bool listOpen_ = false;  // the drop-down list is open, or has just closed
 };
 

@@ -310,6 +310,7 @@ void CFeruloApp::writeSessionFile(const char* fileName) {
 void CFeruloApp::beginShutdown() {
     // A later start now waits for the profile instead of handing its URLs to a closing window.
     stopHandOffs();
+    EngineProfile::StopAskingAboutDownloads();
     // This may run inside a dialog's loop on a tab's stack (a page's alert, print, a question):
     // nothing is closed here. Every event loop ends, and the tabs go once exec() has returned.
     mainFrame_->hide();
@@ -328,6 +329,7 @@ void CFeruloApp::destroyMainWindow() {
     mainFrame_->saveWindowLayout();
     // A page must outlive the PDF the engine makes of it, which takes moments.
     WaitUntil([] { return !BrowserEngine::MakingPdf(); }, 10000);
+    EngineProfile::EndDownloads();
     delete mainFrame_;  // every page goes with it, before the engine's profile
     mainFrame_ = nullptr;
     if (settings_.bDelCache)

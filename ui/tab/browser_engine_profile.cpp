@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QStandardPaths>
 #include <QWebEngineCookieStore>
 #include <QWebEngineDownloadRequest>
@@ -15,6 +14,7 @@
 #include <QWebEngineUrlSchemeHandler>
 
 #include "ui/app/rendering.h"
+#include "ui/tab/download_placement.h"
 
 namespace ferulo::ui {
 
@@ -36,23 +36,7 @@ public:
     }
 };
 
-void HandleDownload(QWebEngineDownloadRequest* download) {
-    if (download->isSavePageDownload()) {
-        download->accept();
-        return;
-    }
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    const QString path =
-        QFileDialog::getSaveFileName(nullptr, QStringLiteral("名前を付けて保存"),
-                                     QDir(dir).filePath(download->downloadFileName()));
-    if (path.isEmpty()) {
-        download->cancel();
-        return;
-    }
-    download->setDownloadDirectory(QFileInfo(path).absolutePath());
-    download->setDownloadFileName(QFileInfo(path).fileName());
-    download->accept();
-}
+DownloadPlacement* g_downloads = nullptr;
 }  // namespace
 
 void EngineProfile::PrepareProcess(bool softwareRendering) {
@@ -84,10 +68,27 @@ void EngineProfile::Init(const QString& storageDir) {
     g_profile->setHttpAcceptLanguage(QStringLiteral("ja,en;q=0.8"));
     g_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     g_profile->installUrlSchemeHandler(kFavoriteScheme, new RefusingSchemeHandler(g_profile));
-    QObject::connect(g_profile, &QWebEngineProfile::downloadRequested, g_profile, &HandleDownload);
+    g_downloads = new DownloadPlacement({}, g_profile);
+    QObject::connect(g_profile, &QWebEngineProfile::downloadRequested, g_downloads,
+                     &DownloadPlacement::take);
+}
+
+DownloadPlacement* EngineProfile::Downloads() {
+    return g_downloads;
+}
+
+void EngineProfile::StopAskingAboutDownloads() {
+    if (g_downloads)
+        g_downloads->stop();
+}
+
+void EngineProfile::EndDownloads() {
+    if (g_downloads)
+        g_downloads->end(5000);
 }
 
 void EngineProfile::Shutdown() {
+    g_downloads = nullptr;  // goes with the profile
     delete g_profile;
     g_profile = nullptr;
 }

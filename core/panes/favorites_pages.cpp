@@ -79,24 +79,32 @@ std::string TwoDigitCount(std::size_t n) {
 
 class BookmarkPage {
 public:
+    BookmarkPage(const std::string& root, std::stop_token stop, FolderWalkBounds bounds)
+        : walk_(root, std::move(stop), bounds) {}
+
     PageRun Make(const std::string& root) {
         page_.Add(kBookmarkHeader);
-        if (std::optional<FolderListing> listing = ListFolder(root)) {
+        if (std::optional<FolderListing> listing = walk_.List(root, nullptr, 0)) {
             trail_.push_back(listing->id);
             WalkFolder(root, listing->entries, 0);
             // The root's own shortcuts come after all of its folders, without tree pictures.
-            for (const std::string& file : ShortcutFiles(listing->entries))
+            for (const std::string& file : ShortcutFiles(listing->entries)) {
+                if (walk_.StopRequested())
+                    break;
                 AppendShortcutLink(root, file);
+            }
         }
         page_.Add(kBookmarkFooter);
-        return {page_.Take(), warning_.Take()};
+        PageRun run{page_.Take(), warning_.Take()};
+        run.stopped = walk_.Stopped();
+        return run;
     }
 
 private:
     void WalkFolder(const std::string& folder, const std::vector<FolderEntry>& entries, int depth) {
         if (depth >= 1) {
             const std::vector<std::string> files = ShortcutFiles(entries);
-            for (std::size_t i = 0; i < files.size(); ++i) {
+            for (std::size_t i = 0; i < files.size() && !walk_.StopRequested(); ++i) {
                 AppendIndent(page_, depth);
                 page_.Add(i + 1 == files.size() ? "<img src='images/l.png' align='top'>"
                                                 : "<img src='images/t.png' align='top'>");
@@ -108,14 +116,15 @@ private:
                 continue;
             const std::string path = JoinPath(folder, entry.name);
             AppendFolderLine(path, entry.name, depth);
-            WalkSubfolder(path, depth + 1);
+            WalkSubfolder(path, entry, depth + 1);
         }
         page_.Add("</DIV>\r\n");
     }
 
-    // A folder that cannot be listed, or that a link leads back into, shows as empty.
-    void WalkSubfolder(const std::string& path, int depth) {
-        std::optional<FolderListing> listing = ListFolder(path);
+    // A folder that cannot be listed, that a link leads back into or out of the root to, or that
+    // lies beyond the walk's bounds shows as empty.
+    void WalkSubfolder(const std::string& path, const FolderEntry& entry, int depth) {
+        std::optional<FolderListing> listing = walk_.List(path, &entry, depth);
         if (!listing || std::find(trail_.begin(), trail_.end(), listing->id) != trail_.end()) {
             page_.Add("</DIV>\r\n");
             return;
@@ -146,9 +155,14 @@ private:
     void AppendShortcutLink(const std::string& folder, const std::string& file) {
         const std::string name = ShortcutDisplayName(file);
         const std::string url = ReadShortcutUrl(JoinPath(folder, file), warning_);
-        page_.Add("<A href=\"");
-        page_.AddHtml(url);
-        page_.Add("\" title=\"");
+        // Without an address the link leads back to the page itself, which does no harm.
+        if (url.empty() || IsLiveShortcutUrl(url)) {
+            page_.Add("<A href=\"");
+            page_.AddHtml(url);
+            page_.Add("\" title=\"");
+        } else {
+            page_.Add("<A title=\"");
+        }
         page_.AddHtml(name);
         page_.Add(kCrLf);
         page_.AddHtml(url);
@@ -157,6 +171,7 @@ private:
         page_.Add("</A><BR>\r\n");
     }
 
+    FolderWalk walk_;
     PageText page_;
     int folderCounter_ = 0;  // "treeMenu0" is the search box
     WarnOnce warning_;
@@ -189,19 +204,22 @@ void AppendBulkOpenLine(PageText& page, const std::string& path, std::string_vie
 
 }  // namespace
 
-PageRun MakeBookmarkPage(const std::string& favoritesFolder) {
-    return BookmarkPage().Make(favoritesFolder);
+PageRun MakeBookmarkPage(const std::string& favoritesFolder, std::stop_token stop,
+                         FolderWalkBounds bounds) {
+    return BookmarkPage(favoritesFolder, std::move(stop), bounds).Make(favoritesFolder);
 }
 
-PageRun MakeBookAllOpenPage(const std::string& favoritesFolder) {
+PageRun MakeBookAllOpenPage(const std::string& favoritesFolder, std::stop_token stop,
+                            FolderWalkBounds bounds) {
+    FolderWalk walk(favoritesFolder, std::move(stop), bounds);
     PageText page;
     page.Add(kBookAllOpenHeader);
-    if (std::optional<FolderListing> root = ListFolder(favoritesFolder)) {
+    if (std::optional<FolderListing> root = walk.List(favoritesFolder, nullptr, 0)) {
         for (const FolderEntry& entry : root->entries) {
             if (!entry.isFolder)
                 continue;
             const std::string path = JoinPath(favoritesFolder, entry.name);
-            const std::optional<FolderListing> folder = ListFolder(path);
+            const std::optional<FolderListing> folder = walk.List(path, &entry, 1);
             const std::vector<std::string> files =
                 folder ? ShortcutFiles(folder->entries) : std::vector<std::string>{};
             if (!files.empty())
@@ -210,7 +228,9 @@ PageRun MakeBookAllOpenPage(const std::string& favoritesFolder) {
     }
     page.Add(kBookAllOpenFooter);
     // No shortcut is opened here: their URLs are read when a line is clicked.
-    return {page.Take(), std::nullopt};
+    PageRun run{page.Take(), std::nullopt};
+    run.stopped = walk.Stopped();
+    return run;
 }
 
 std::string IndexPageText(std::string_view rows) {

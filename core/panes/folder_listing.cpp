@@ -2,10 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 
 #include "core/text/cp932.h"
 #include "core/text/upper_case.h"
@@ -53,13 +55,24 @@ char AsciiLower(char c) {
 
 // Links and file systems that give no type are asked with stat, following links; a dangling
 // link counts as a file.
-bool IsFolderEntry(int folderFd, const dirent& entry) {
-    if (entry.d_type == DT_DIR)
-        return true;
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
-        return false;
-    struct stat st {};
-    return ::fstatat(folderFd, entry.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+FolderEntry EntryOf(int folderFd, const dirent& entry) {
+    FolderEntry result{entry.d_name, entry.d_type == DT_DIR, entry.d_type == DT_LNK};
+    if (entry.d_type == DT_UNKNOWN) {
+        struct stat st {};
+        result.isLink =
+            ::fstatat(folderFd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+        result.isFolder = !result.isLink && S_ISDIR(st.st_mode);
+    }
+    if (result.isLink) {
+        struct stat st {};
+        result.isFolder = ::fstatat(folderFd, entry.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    }
+    return result;
+}
+
+std::string RealPath(const std::string& path) {
+    const std::unique_ptr<char, decltype(&::free)> real(::realpath(path.c_str(), nullptr), ::free);
+    return real ? std::string(real.get()) : std::string();
 }
 
 }  // namespace
@@ -68,7 +81,7 @@ bool ListsBefore(std::string_view a, std::string_view b) {
     return KeysBefore(SortKey(a), a, SortKey(b), b);
 }
 
-std::optional<FolderListing> ListFolder(const std::string& folder) {
+std::optional<FolderListing> ListFolder(const std::string& folder, std::size_t maxEntries) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
         return std::nullopt;
@@ -77,17 +90,19 @@ std::optional<FolderListing> ListFolder(const std::string& folder) {
     struct stat st {};
     if (::fstat(fd, &st) == 0)
         listing.id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-    for (;;) {
+    bool readToEnd = true;
+    while (listing.entries.size() < maxEntries) {
         errno = 0;
         const dirent* entry = ::readdir(dir);
-        if (entry == nullptr)
+        if (entry == nullptr) {
+            readToEnd = errno == 0;
             break;
+        }
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..")
             continue;
-        listing.entries.push_back({std::string(name), IsFolderEntry(fd, *entry)});
+        listing.entries.push_back(EntryOf(fd, *entry));
     }
-    const bool readToEnd = errno == 0;
     ::closedir(dir);
     if (!readToEnd)
         return std::nullopt;
@@ -116,6 +131,37 @@ bool HasExtension(std::string_view name, std::string_view extension) {
     const std::string_view end = name.substr(name.size() - extension.size());
     return std::equal(end.begin(), end.end(), extension.begin(), extension.end(),
                       [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
+}
+
+FolderWalk::FolderWalk(const std::string& root, std::stop_token stop, FolderWalkBounds bounds)
+    : root_(RealPath(root)), stop_(std::move(stop)), bounds_(bounds), budget_(bounds.maxEntries) {}
+
+std::optional<FolderListing> FolderWalk::List(const std::string& path, const FolderEntry* entry,
+                                              int depth) {
+    if (Ended() || depth > bounds_.maxDepth || (entry && entry->isLink && !Inside(path)))
+        return std::nullopt;
+    std::optional<FolderListing> listing = ListFolder(path, budget_);
+    if (listing)
+        budget_ -= listing->entries.size();
+    return listing;
+}
+
+bool FolderWalk::Ended() {
+    return StopRequested() || budget_ == 0;
+}
+
+bool FolderWalk::StopRequested() {
+    if (stop_.stop_requested())
+        stopped_ = true;
+    return stopped_;
+}
+
+// Only links are resolved: a plain folder below one inside the root is inside too.
+bool FolderWalk::Inside(const std::string& path) const {
+    const std::string real = RealPath(path);
+    if (root_.empty() || real.empty() || !real.starts_with(root_))
+        return false;
+    return real.size() == root_.size() || root_.back() == '/' || real[root_.size()] == '/';
 }
 
 }  // namespace ferulo::panes

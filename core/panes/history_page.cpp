@@ -73,11 +73,14 @@ public:
 
     PageRun Finish() {
         page_.Add(kHistoryFooter);
-        return {page_.Take(), warning_.Take()};
+        PageRun run{page_.Take(), warning_.Take()};
+        run.stopped = walk_ && walk_->Stopped();
+        return run;
     }
 
-    void WalkRoot(const std::string& folder) {
-        std::optional<FolderListing> listing = ListFolder(folder);
+    void WalkRoot(const std::string& folder, std::stop_token stop, FolderWalkBounds bounds) {
+        walk_.emplace(folder, std::move(stop), bounds);
+        std::optional<FolderListing> listing = walk_->List(folder, nullptr, 0);
         if (!listing)
             return;
         trail_.push_back(listing->id);
@@ -117,6 +120,8 @@ private:
     void WalkFolder(const std::string& folder, const std::vector<FolderEntry>& entries, int depth) {
         if (depth >= kIndexFileDepth) {
             for (const FolderEntry& entry : entries) {
+                if (walk_->StopRequested())
+                    break;
                 if (!entry.isFolder && HasExtension(entry.name, kHistoryIndexExtension))
                     AppendIndexFile(JoinPath(folder, entry.name), depth);
             }
@@ -125,14 +130,15 @@ private:
             if (!entry.isFolder)
                 continue;
             AppendFolderLine(depth, HistoryFolderLabel(entry.name));
-            WalkSubfolder(JoinPath(folder, entry.name), depth + 1);
+            WalkSubfolder(JoinPath(folder, entry.name), entry, depth + 1);
         }
         CloseFolder();
     }
 
-    // A folder that cannot be listed, or that a link leads back into, shows as empty.
-    void WalkSubfolder(const std::string& path, int depth) {
-        std::optional<FolderListing> listing = ListFolder(path);
+    // A folder that cannot be listed, that a link leads back into or out of the root to, or that
+    // lies beyond the walk's bounds shows as empty.
+    void WalkSubfolder(const std::string& path, const FolderEntry& entry, int depth) {
+        std::optional<FolderListing> listing = walk_->List(path, &entry, depth);
         if (!listing || std::find(trail_.begin(), trail_.end(), listing->id) != trail_.end()) {
             CloseFolder();
             return;
@@ -154,6 +160,7 @@ private:
         AppendAddresses(depth, urls);
     }
 
+    std::optional<FolderWalk> walk_;
     PageText page_;
     int folderCounter_ = 0;
     WarnOnce warning_;
@@ -167,9 +174,9 @@ struct Period {
 
 }  // namespace
 
-PageRun MakeHistoryPage(const HistorySource& source) {
+PageRun MakeHistoryPage(const HistorySource& source, std::stop_token stop) {
     if (!source.windowsHistoryFolder.empty())
-        return MakeHistoryPageFromFolder(source.windowsHistoryFolder);
+        return MakeHistoryPageFromFolder(source.windowsHistoryFolder, std::move(stop));
     std::error_code ec;
     if (!std::filesystem::exists(source.storePath, ec))
         return MakeHistoryPageFromVisits({});
@@ -182,9 +189,10 @@ PageRun MakeHistoryPage(const HistorySource& source) {
     return MakeHistoryPageFromVisits(store.RecentVisits(INT_MAX));
 }
 
-PageRun MakeHistoryPageFromFolder(const std::string& historyFolder) {
+PageRun MakeHistoryPageFromFolder(const std::string& historyFolder, std::stop_token stop,
+                                  FolderWalkBounds bounds) {
     HistoryPage page;
-    page.WalkRoot(historyFolder);
+    page.WalkRoot(historyFolder, std::move(stop), bounds);
     return page.Finish();
 }
 

@@ -3,11 +3,13 @@
 // folder ("History.IE5" holding weekly "MSHist01…" folders).
 #pragma once
 
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/app/history_store.h"
+#include "core/panes/folder_listing.h"
 #include "core/panes/page_run.h"
 
 namespace ferulo::panes {
@@ -23,10 +25,12 @@ struct HistorySource {
 
 // From the named folder, else from the store; a store that is there but cannot be opened gives
 // the page without visits and a warning.
-PageRun MakeHistoryPage(const HistorySource& source);
+PageRun MakeHistoryPage(const HistorySource& source, std::stop_token stop = {});
 
-// The folder's index files two levels down and deeper, as Internet Explorer left them.
-PageRun MakeHistoryPageFromFolder(const std::string& historyFolder);
+// The folder's index files two levels down and deeper, as Internet Explorer left them. The walk
+// stays inside the folder and within `bounds` as the favorites page's does (FolderWalk).
+PageRun MakeHistoryPageFromFolder(const std::string& historyFolder, std::stop_token stop = {},
+                                  FolderWalkBounds bounds = {});
 
 // Visits in weekly period folders from Monday to the next Monday (local time), oldest period
 // first as the folder listing would show them; in each period every address once, the latest

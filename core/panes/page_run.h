@@ -15,6 +15,8 @@ struct PageRun {
     // For a warning box: kUnreadableFileWarning and the path of the first file that could not be
     // read, so that one run shows at most one box.
     std::optional<std::string> warning;
+    // The run was asked to stop before it was done: the page is incomplete, not to be written.
+    bool stopped = false;
 };
 
 class WarnOnce {

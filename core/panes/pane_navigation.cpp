@@ -31,6 +31,28 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
+// A page of the folder itself: a local file whose path, decoded and without steps up, begins with
+// the folder. An address that merely mentions the folder (a remote page, a "data:" text, a file
+// elsewhere whose path repeats the folder's) is not one.
+bool IsPageOfFolder(std::string_view lowerUrl, std::string_view lowerFolder) {
+    constexpr std::string_view kFileScheme = "file://";
+    if (lowerFolder.empty() || !StartsWith(lowerUrl, kFileScheme))
+        return false;
+    std::string_view rest = lowerUrl.substr(kFileScheme.size());
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string_view::npos)
+        return false;
+    const std::string_view host = rest.substr(0, slash);
+    if (!host.empty() && host != "localhost")
+        return false;
+    rest = rest.substr(slash);
+    const std::string path = DecodePercents(rest.substr(0, rest.find_first_of("?#")));
+    if (path.find("/../") != std::string::npos || path.find("/./") != std::string::npos ||
+        path.ends_with("/..") || path.ends_with("/."))
+        return false;
+    return StartsWith(path, lowerFolder);
+}
+
 }  // namespace
 
 PaneDecision DecidePaneNavigation(std::string_view url, bool& firstNavigation,
@@ -48,10 +70,7 @@ PaneDecision DecidePaneNavigation(std::string_view url, bool& firstNavigation,
         openFavoriteFolder(url);
         return {PaneAction::Cancel, false};
     }
-    const std::string folder = text::AsciiLower(context.favoriteFolder);
-    if (!folder.empty() &&
-        (lowered.find(folder) != std::string::npos ||
-         text::AsciiLower(DecodePercents(url)).find(folder) != std::string::npos)) {
+    if (IsPageOfFolder(lowered, text::AsciiLower(context.favoriteFolder))) {
         if (lowered.find("text_search.htm") != std::string::npos)
             return {PaneAction::TextSearch, false};
         return {PaneAction::Proceed, false};

@@ -1,6 +1,9 @@
 #include "core/panes/shortcut_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <array>
 
 #include "core/app/file_io.h"
 #include "core/panes/folder_listing.h"
@@ -11,6 +14,40 @@ namespace {
 
 constexpr std::string_view kUrlKey = "URL=";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Windows writes shortcuts of a few hundred bytes; icons and extra sections stay far below this.
+constexpr off_t kLargestShortcut = 1024 * 1024;
+
+// Schemes whose address is a document or a script of its own rather than a place to go to; any
+// scheme ending in "script" counts as script too ("javascript", "vbscript", "livescript" …).
+constexpr std::array<std::string_view, 5> kContentSchemes = {"data", "blob", "filesystem", "about",
+                                                             "fr-fava"};
+
+bool IsAsciiAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsSchemeChar(char c) {
+    return IsAsciiAlpha(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+}
+
+// The scheme, lower-cased, of the address the engine would make of the text; empty when it has
+// none.
+std::string SchemeOf(std::string_view url) {
+    while (!url.empty() && static_cast<unsigned char>(url.front()) <= 0x20)
+        url.remove_prefix(1);
+    std::string scheme;
+    for (char c : url) {
+        if (c == '\t' || c == '\n' || c == '\r')
+            continue;
+        if (c == ':')
+            return scheme.empty() || !IsAsciiAlpha(scheme.front()) ? std::string() : scheme;
+        if (!IsSchemeChar(c))
+            return {};
+        scheme.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -43,7 +80,20 @@ std::string ShortcutUrlOf(std::string_view fileBytes) {
     return {};
 }
 
+bool IsLiveShortcutUrl(std::string_view url) {
+    const std::string scheme = SchemeOf(url);
+    if (scheme.empty() || scheme.ends_with("script"))
+        return false;
+    return std::find(kContentSchemes.begin(), kContentSchemes.end(), scheme) ==
+           kContentSchemes.end();
+}
+
 std::string ReadShortcutUrl(const std::string& path, WarnOnce& warning) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && st.st_size > kLargestShortcut) {
+        warning.FileUnreadable(path);
+        return {};
+    }
     app::FileRead read = app::ReadFile(path);
     if (read.status != app::ReadStatus::Read) {
         warning.FileUnreadable(path);

@@ -20,7 +20,15 @@ std::string ShortcutDisplayName(std::string_view fileName);
 // does. The text is code page 932, or UTF-8 after a byte-order mark.
 std::string ShortcutUrlOf(std::string_view fileBytes);
 
-// A file that cannot be read gives the empty URL and is noted in `warning`.
+// A file that cannot be read gives the empty URL and is noted in `warning`. A file far larger than
+// any shortcut (a link to a log or a disk image) counts as unreadable rather than being read whole.
 std::string ReadShortcutUrl(const std::string& path, WarnOnce& warning);
+
+// Whether a shortcut's URL may be a link in a generated page. The pages run with access to local
+// files, so an address that runs script or carries a document of its own ("javascript:",
+// "vbscript:", "data:", "blob:" and the like) is not, nor one without a scheme, which would
+// resolve into the page's folder. The URL is read as the engine reads an address: leading and
+// trailing blanks and control characters and every tab and line break left out.
+bool IsLiveShortcutUrl(std::string_view url);
 
 }  // namespace ferulo::panes

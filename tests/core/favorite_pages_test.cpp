@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,52 @@ TEST(ShortcutFileTest, DisplayName) {
         EXPECT_EQ(ShortcutDisplayName(file), name) << file;
 }
 
+TEST(ShortcutFileTest, OnlyAddressesThatGoSomewhereAreLinks) {
+    const std::pair<std::string, bool> cases[] = {
+        {"http://a.example/", true},
+        {"HTTPS://a.example/", true},
+        {"ftp://files.example/", true},
+        {"file:///home/user/page.htm", true},
+        {"mailto:someone@example.com", true},
+        {"javascript:alert(1)", false},
+        {"JavaScript:alert(1)", false},
+        {"  javascript:alert(1)", false},
+        {"\x01\x1Fjavascript:alert(1)", false},
+        {"java\tscript:alert(1)", false},
+        {"java\r\nscript:alert(1)", false},
+        {"vbscript:msgbox(1)", false},
+        {"livescript:x", false},
+        {"data:text/html,<script>alert(1)</script>", false},
+        {"DATA:text/html;base64,PHNjcmlwdD4=", false},
+        {"blob:file:///0f6c", false},
+        {"filesystem:file:///temporary/x", false},
+        {"about:blank", false},
+        {"fr-fava:/home/user/Favorites/News/", false},
+        // Without a scheme an address resolves into the page's own folder.
+        {"page.htm", false},
+        {"//evil.example/x", false},
+        {"1http://a.example/", false},
+        {"", false},
+    };
+    for (const auto& [url, live] : cases)
+        EXPECT_EQ(IsLiveShortcutUrl(url), live) << url;
+}
+
+TEST_F(FavoritePagesTest, AShortcutThatCouldRunInThePageIsNoLink) {
+    Put("Script.url", Shortcut("javascript:fetch('/leak')"));
+    Put("Hidden.url", Shortcut(" java\tscript:fetch('/leak')"));
+    Put("Data.url", Shortcut("data:text/html,x"));
+    Put("Web.url", Shortcut("http://web.example/"));
+    const std::string page = MakeBookmarkPage(root_).bytes;
+    for (const std::string name : {"Script", "Hidden", "Data"}) {
+        EXPECT_NE(page.find("<A title=\"" + name + "\r\n"), std::string::npos) << name;
+    }
+    EXPECT_EQ(page.find("href=\"javascript:fetch"), std::string::npos);
+    EXPECT_EQ(page.find("href=\" java"), std::string::npos);
+    EXPECT_EQ(page.find("href=\"data:"), std::string::npos);
+    EXPECT_NE(page.find("<A href=\"http://web.example/\" title=\"Web\r\n"), std::string::npos);
+}
+
 TEST_F(FavoritePagesTest, BookmarkPageShowsTheWholeTree) {
     Put("zeta.url", Shortcut("http://zeta.example/"));
     Put("Alpha.url", Shortcut("http://alpha.example/?a=1&b=<2>"));
@@ -173,6 +220,88 @@ TEST_F(FavoritePagesTest, LinkLeadingBackUpShowsAsAnEmptyFolder) {
     Put("Loop/x.url", Shortcut("http://x.example/"));
     fs::create_directory_symlink(root_ + "/Loop", root_ + "/Loop/back");
     EXPECT_EQ(MakeBookmarkPage(root_).bytes, ExpectedPage("bookmark_link_loop.htm", root_));
+}
+
+TEST_F(FavoritePagesTest, TheWalkStaysInsideTheFavoritesFolder) {
+    const std::string outside = File("Elsewhere");
+    Put(outside, "secret.url", Shortcut("http://outside.example/"));
+    Put(outside, "Deeper/deep.url", Shortcut("http://outside-deep.example/"));
+    Put("Real/in.url", Shortcut("http://inside.example/"));
+    fs::create_directory_symlink(outside, root_ + "/Out");
+    fs::create_directory_symlink("..", root_ + "/Up");
+    fs::create_directory_symlink(root_ + "/Real", root_ + "/Alias");
+    fs::create_directory_symlink(outside, root_ + "/Real/Out too");
+
+    const std::string page = MakeBookmarkPage(root_).bytes;
+    EXPECT_EQ(page.find("outside"), std::string::npos);
+    EXPECT_EQ(page.find("Elsewhere"), std::string::npos);
+    // Links out show as empty folders; a link to a folder inside is walked like the folder.
+    for (const std::string folder : {"Out", "Up", "Out too"}) {
+        const std::size_t line = page.find(folder + "</A><BR>\r\n<DIV id=\"treeMenu");
+        ASSERT_NE(line, std::string::npos) << folder;
+        const std::size_t content = page.find("\">\r\n", line) + 4;
+        EXPECT_EQ(page.substr(content, 6), "</DIV>") << folder;
+    }
+    std::size_t inside = 0;
+    for (std::size_t at = page.find("http://inside.example/\" title"); at != std::string::npos;
+         at = page.find("http://inside.example/\" title", at + 1)) {
+        ++inside;
+    }
+    EXPECT_EQ(inside, 2u);
+
+    const std::string bulk = MakeBookAllOpenPage(root_).bytes;
+    EXPECT_EQ(bulk.find(">Out("), std::string::npos);
+    EXPECT_NE(bulk.find(">Alias(01)</A>"), std::string::npos);
+}
+
+TEST_F(FavoritePagesTest, TheWalkIsBounded) {
+    std::string deep;
+    for (int level = 1; level <= 6; ++level) {
+        deep += "L" + std::to_string(level) + "/";
+        Put(deep + "at" + std::to_string(level) + ".url", Shortcut("http://a.example/"));
+    }
+    for (int i = 0; i < 20; ++i)
+        Put("Many/m" + std::to_string(100 + i) + ".url", Shortcut("http://m.example/"));
+    const auto divsBalance = [](const std::string& page) {
+        std::size_t open = 0, close = 0;
+        for (std::size_t at = page.find("<DIV"); at != std::string::npos;
+             at = page.find("<DIV", at + 1))
+            ++open;
+        for (std::size_t at = page.find("</DIV>"); at != std::string::npos;
+             at = page.find("</DIV>", at + 1))
+            ++close;
+        return open + 1 == close;  // the root's walk closes one more than it opens
+    };
+
+    const std::string shallow = MakeBookmarkPage(root_, {}, {3, 1000}).bytes;
+    EXPECT_NE(shallow.find(">at3</A>"), std::string::npos);
+    EXPECT_EQ(shallow.find(">at4</A>"), std::string::npos);
+    EXPECT_NE(shallow.find("L4</A>"), std::string::npos);  // shown, but empty
+    EXPECT_TRUE(divsBalance(shallow));
+
+    // Two entries at the root, then six from the first folders read: "Many" is left empty.
+    const std::string few = MakeBookmarkPage(root_, {}, {32, 8}).bytes;
+    EXPECT_NE(few.find(">L1</A>"), std::string::npos);
+    EXPECT_NE(few.find(">Many</A>"), std::string::npos);
+    std::size_t many = 0;
+    for (std::size_t at = few.find(">m1"); at != std::string::npos; at = few.find(">m1", at + 1))
+        ++many;
+    EXPECT_LT(many, 20u);
+    EXPECT_TRUE(divsBalance(few));
+}
+
+TEST_F(FavoritePagesTest, AWalkAskedToStopEndsAndSaysSo) {
+    Put("News/a.url", Shortcut("http://a.example/"));
+    Put("b.url", Shortcut("http://b.example/"));
+    EXPECT_FALSE(MakeBookmarkPage(root_).stopped);
+    std::stop_source stop;
+    stop.request_stop();
+    for (const PageRun& run :
+         {MakeBookmarkPage(root_, stop.get_token()), MakeBookAllOpenPage(root_, stop.get_token()),
+          MakeHistoryPageFromFolder(root_, stop.get_token())}) {
+        EXPECT_TRUE(run.stopped);
+        EXPECT_EQ(run.bytes.find("example"), std::string::npos);
+    }
 }
 
 TEST_F(FavoritePagesTest, UnreadableShortcutsAndFolders) {

@@ -50,6 +50,23 @@ TEST(PaneNavigation, DecisionsByAddress) {
         {"file:///home/user/.local/share/Ferulo/Favorite/text_search.htm?op=1", false,
          PaneAction::TextSearch, false},
         {"https://example.test/Favorite/", false, PaneAction::OpenInBrowser, false},
+        {"file://localhost/home/user/.local/share/Ferulo/Favorite/search.htm", false,
+         PaneAction::Proceed, false},
+        // Addresses that only mention the folder are not its pages.
+        {"https://example.test/home/user/.local/share/Ferulo/Favorite/x.htm", false,
+         PaneAction::OpenInBrowser, false},
+        {"file:///tmp/x/home/user/.local/share/Ferulo/Favorite/x.htm", false,
+         PaneAction::OpenInBrowser, false},
+        {"file://host.example/home/user/.local/share/Ferulo/Favorite/x.htm", false,
+         PaneAction::OpenInBrowser, false},
+        {"file:///home/user/.local/share/Ferulo/Favorite/../../../../x.htm", false,
+         PaneAction::OpenInBrowser, false},
+        {"file:///home/user/.local/share/Ferulo/Favorite/%2E%2E/x.htm", false,
+         PaneAction::OpenInBrowser, false},
+        {"data:text/html,/home/user/.local/share/Ferulo/Favorite/", false,
+         PaneAction::OpenInBrowser, false},
+        {"http://a.test/?u=file:///home/user/.local/share/Ferulo/Favorite/text_search.htm", false,
+         PaneAction::OpenInBrowser, false},
         {"https://www.google.com/search?q=qt", false, PaneAction::OpenInBrowser, false},
     };
     for (const Case& c : cases) {

@@ -16,6 +16,7 @@
 #include "support/event_wait.h"
 #include "support/main_frame_fixture.h"
 #include "ui/frame/main_frame.h"
+#include "ui/panes/favorite_page_engine.h"
 #include "ui/panes/favorite_pages.h"
 #include "ui/tab/browser_engine.h"
 #include "ui/tab/child_frame.h"
@@ -122,7 +123,8 @@ private slots:
         QCOMPARE(ReadAll(page("history.htm")) != historyBefore, history == 1);
     }
 
-    // The delivered script works with the generated markup: a click on a folder opens it.
+    // The delivered script works with the generated markup in the pane's engine, where the page is
+    // shown: a click on a folder opens it.
     void theDeliveredScriptOpensFolders() {
         const QString delivered = qEnvironmentVariable("FERULO_SHARE_DIR") + "/Favorite";
         if (!QFile::exists(delivered + "/bookmark.js"))
@@ -132,14 +134,17 @@ private slots:
             QVERIFY(QFile::copy(delivered + "/" + name, page(name)));
         CMainFrame* frame = open();
         QVERIFY(frame);
-        auto* tab = frame->tabHost()->OpenUrlInNewTab(
-            QUrl::fromLocalFile(page("bookmark.htm")).toString(), 0);
-        QSignalSpy done(tab->view()->engine(), &ferulo::ui::BrowserEngine::documentComplete);
+        QWidget host;
+        ferulo::ui::FavoritePageEngine pane(
+            {*frame, *frame->tabHost(), *frame->commands(), settings_, profile_->path()},
+            ferulo::ui::FavoritePageEngine::kNotAPopup, &host);
+        QSignalSpy done(pane.engine(), &ferulo::ui::BrowserEngine::documentComplete);
+        pane.load(QUrl::fromLocalFile(page("bookmark.htm")));
         QVERIFY(done.wait(10000));
         auto evaluate = [&](const QString& script) {
             QString result;
             bool finished = false;
-            tab->view()->engine()->RunProgramScript(script, [&](const QVariant& value) {
+            pane.engine()->RunProgramScript(script, [&](const QVariant& value) {
                 result = value.toString();
                 finished = true;
             });

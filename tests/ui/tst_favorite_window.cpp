@@ -55,6 +55,34 @@ QByteArray Shortcut(const QUrl& url) {
     return "[InternetShortcut]\r\nURL=" + url.toString().toUtf8() + "\r\n";
 }
 
+// A local page that tries to read another local file by XHR and by fetch and shows what it got in
+// its title: "x=<xhr> f=<fetch>".
+QByteArray LocalFileReader(const QUrl& secret) {
+    return QStringLiteral(R"(<html><body><script>
+var x;
+try {
+  var r = new XMLHttpRequest(); r.open("GET", "%1", false); r.send();
+  x = r.responseText || "empty";
+} catch (e) { x = "denied"; }
+function report(f) { document.title = "x=" + x + " f=" + f; }
+fetch("%1").then(function (r) { return r.text(); })
+  .then(report, function () { report("denied"); });
+</script></body></html>)")
+        .arg(secret.toString())
+        .toUtf8();
+}
+
+void WriteLocalFileReader(const QString& root) {
+    WriteFile(root + "/secret.txt", "secret");
+    WriteFile(root + "/Downloads/reader.htm",
+              LocalFileReader(QUrl::fromLocalFile(root + "/secret.txt")));
+}
+
+const QString kClickLink = QStringLiteral(
+    "(function(){var links=frames[1].document.querySelectorAll('a');"
+    "for(var i=0;i<links.length;i++){if(links[i].textContent.trim()=='%1'){links[i].click();"
+    "return true;}}return false;})()");
+
 const QString kMainFramePage = QStringLiteral(
     "(function(){try{return String(frames[1].location.pathname).replace(/^.*\\//,'')"
     "+'|'+frames[1].document.readyState;}catch(e){return 'x';}})()");
@@ -161,6 +189,53 @@ private slots:
         Pause(200);
         QCOMPARE(RunInPage(pane(), kMainFramePage),
                  QVariant(QStringLiteral("bookmark.htm|complete")));
+    }
+
+    void aShortcutRunsNothingInThePane() {
+        // Each script would send the pane on to the server, which the pane hands to a tab.
+        const QByteArray leak = server_.url("/leak").toString().toUtf8();
+        const QString root = profile_->path();
+        WriteFile(
+            root + "/Favorites/Script.url",
+            "[InternetShortcut]\r\nURL=javascript:void(location.href='" + leak + "?script')\r\n");
+        WriteFile(root + "/Favorites/Hidden.url",
+                  "URL= java\tscript:void(location.href='" + leak + "?hidden')\r\n");
+        WriteFile(root + "/Favorites/Data.url",
+                  "URL=data:text/html,<script>location.href='" + leak + "?data'</script>\r\n");
+        WriteLocalFileReader(root);
+        WriteFile(root + "/Favorites/File.url",
+                  Shortcut(QUrl::fromLocalFile(root + "/Downloads/reader.htm")));
+        QVERIFY(openWithPane());
+        settings_.bOpenNewTab_FAV = 1;
+        for (const char* name : {"Script", "Hidden", "Data", "File"})
+            QCOMPARE(RunInPage(pane(), kClickLink.arg(QLatin1String(name))), QVariant(true));
+
+        // Only the local file opens, in a tab, where it cannot read other local files.
+        FERULO_WAIT_VERIFY(tabs().count() == 1, 10000);
+        BrowserEngine* tab = tabs().tabs().value(0)->view()->engine();
+        FERULO_WAIT_COMPARE(tab->Title(), QStringLiteral("x=denied f=denied"), 10000);
+        Pause(1000);
+        QCOMPARE(tabs().count(), 1);
+        for (const auto& request : server_.requests())
+            QVERIFY2(!request.path.startsWith("/leak"), request.path.constData());
+        QCOMPARE(RunInPage(pane(), kMainFramePage),
+                 QVariant(QStringLiteral("bookmark.htm|complete")));
+    }
+
+    void onlyThePanesOwnPagesReadLocalFiles() {
+        const QString root = profile_->path();
+        WriteLocalFileReader(root);
+        QVERIFY(openWithPane());
+        ferulo::ui::CChildFrame* tab = tabs().OpenUrlInNewTab(
+            QUrl::fromLocalFile(root + "/Downloads/reader.htm").toString(), 0);
+        QVERIFY(tab);
+        FERULO_WAIT_COMPARE(tab->view()->engine()->Title(), QStringLiteral("x=denied f=denied"),
+                            10000);
+        // The pane's pages still reach the files of their folder.
+        QCOMPARE(RunInPage(pane(), QStringLiteral("(function(){var r=new XMLHttpRequest();"
+                                                  "r.open('GET','fav.css',false);r.send();"
+                                                  "return r.responseText.length>0;})()")),
+                 QVariant(true));
     }
 
     void aFolderOpensItsOwnFavoritesOnly_data() {

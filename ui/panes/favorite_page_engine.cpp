@@ -114,6 +114,12 @@ QString FavoritePageEngine::favoriteFolder() const {
 
 void FavoritePageEngine::load(const QUrl& url) {
     firstNavigation_ = true;
+    // The Favorite folder's pages call each other's frames and read their files; after the first
+    // page only pages of that folder load here (allowNavigation).
+    engine_->SetLocalFileAccess(
+        url.isLocalFile() &&
+        panes::IsInsideFolder(QFileInfo(url.toLocalFile()).absolutePath().toStdString(),
+                              QDir::cleanPath(favoriteFolder()).toStdString()));
     engine_->Navigate2(url.toString());
 }
 

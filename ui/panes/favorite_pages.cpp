@@ -57,6 +57,8 @@ FavoritePages::FavoritePages(const FeatureContext& context)
 }
 
 FavoritePages::~FavoritePages() {
+    stopBuilds_.request_stop();
+    pool_.clear();
     pool_.waitForDone();
     const app::AppSettings& settings = context_.settings;
     if (settings.bReCompFav)
@@ -113,21 +115,22 @@ void FavoritePages::ensurePages() {
 }
 
 std::optional<panes::PageRun> FavoritePages::makePage(Page page,
-                                                      std::string_view* unknownFolderMessage) {
+                                                      std::string_view* unknownFolderMessage,
+                                                      std::stop_token stop) {
     const std::string profile = context_.profileDir.toStdString();
     if (page == Page::History) {
         *unknownFolderMessage = panes::kHistoryFolderUnknown;
         const std::optional<panes::HistorySource> source = panes::FindHistorySource(profile);
         if (!source)
             return std::nullopt;
-        return panes::MakeHistoryPage(*source);
+        return panes::MakeHistoryPage(*source, std::move(stop));
     }
     *unknownFolderMessage = panes::kFavoritesFolderUnknown;
     const std::optional<std::string> folder = panes::FindFavoritesFolder(profile);
     if (!folder)
         return std::nullopt;
-    return page == Page::Bookmark ? panes::MakeBookmarkPage(*folder)
-                                  : panes::MakeBookAllOpenPage(*folder);
+    return page == Page::Bookmark ? panes::MakeBookmarkPage(*folder, std::move(stop))
+                                  : panes::MakeBookAllOpenPage(*folder, std::move(stop));
 }
 
 void FavoritePages::rebuildInBackground(Page page, std::function<void()> done) {
@@ -141,21 +144,24 @@ void FavoritePages::rebuildInBackground(Page page, std::function<void()> done) {
     showBox->start(kProgressDelayMs);
     const std::string path =
         panes::FavoritePagePath(context_.profileDir.toStdString(), fileName(page));
-    pool_.start([this, page, path, box, showBox, done = std::move(done)] {
-        std::string_view unknown;
-        std::optional<panes::PageRun> run = makePage(page, &unknown);
-        if (run && !writePage(path, run->bytes) && !run->warning)
-            run->warning = kUnwritablePage + path;
-        QMetaObject::invokeMethod(
-            this,
-            [this, run = std::move(run), unknown, box, showBox, done] {
-                showBox->deleteLater();
-                delete box->data();
-                report(run, unknown);
-                done();
-            },
-            Qt::QueuedConnection);
-    });
+    pool_.start(
+        [this, page, path, box, showBox, done = std::move(done), stop = stopBuilds_.get_token()] {
+            std::string_view unknown;
+            std::optional<panes::PageRun> run = makePage(page, &unknown, stop);
+            if (stop.stop_requested())
+                return;  // the window and its pages are going
+            if (run && !writePage(path, run->bytes) && !run->warning)
+                run->warning = kUnwritablePage + path;
+            QMetaObject::invokeMethod(
+                this,
+                [this, run = std::move(run), unknown, box, showBox, done] {
+                    showBox->deleteLater();
+                    delete box->data();
+                    report(run, unknown);
+                    done();
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void FavoritePages::rebuildNow(Page page) {

@@ -6,6 +6,7 @@
 #include <QThreadPool>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string_view>
 
 #include "ui/frame/feature_context.h"
@@ -56,12 +57,15 @@ private:
     // At exit: no progress box, no waiting window.
     void rebuildNow(Page page);
     // Nullopt when the page's source folder cannot be found.
-    std::optional<panes::PageRun> makePage(Page page, std::string_view* unknownFolderMessage);
+    std::optional<panes::PageRun> makePage(Page page, std::string_view* unknownFolderMessage,
+                                           std::stop_token stop = {});
     static bool writePage(const std::string& path, const std::string& bytes);
     void report(const std::optional<panes::PageRun>& run, std::string_view unknownFolderMessage);
 
     const FeatureContext context_;
     QThreadPool pool_;
+    // The exit abandons a page being made rather than wait for a long walk to end.
+    std::stop_source stopBuilds_;
     bool ready_ = false;
 };
 

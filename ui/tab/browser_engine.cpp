@@ -194,6 +194,7 @@ void NewWindowRequest::openIn(BrowserEngine* engine) {
 BrowserEngine::BrowserEngine(QWidget* parent) : QObject(parent) {
     view_ = new EngineView(this, parent);
     page_ = new EnginePage(this, view_);
+    page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     view_->setPage(page_);
 
     connect(page_, &QWebEnginePage::loadStarted, this, [this] {
@@ -489,6 +490,10 @@ void BrowserEngine::AddProgramScript(const QString& name, const QString& source)
 
 void BrowserEngine::AllowScriptWindows() {
     page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+}
+
+void BrowserEngine::SetLocalFileAccess(bool allowed) {
+    page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, allowed);
 }
 
 tab::Lifecycle BrowserEngine::Lifecycle() const {

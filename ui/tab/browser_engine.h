@@ -136,6 +136,10 @@ public:
     void AddProgramScript(const QString& name, const QString& source);
     // Lets the page's scripts open windows (newWindowRequested) without a click.
     void AllowScriptWindows();
+    // Whether a local page may read other local files and script frames of other local pages;
+    // applies to what loads next. Off unless set: only the program's own pages of its Favorite
+    // folder need it, and a local file from anywhere could otherwise read the user's files.
+    void SetLocalFileAccess(bool allowed);
 
     // Whether the page runs, is frozen or is discarded. Only a page that is not shown can be
     // frozen or discarded; showing it makes it run again, a discarded one by loading it anew

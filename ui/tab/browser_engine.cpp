@@ -90,6 +90,7 @@ public:
                     const auto ask = [this](const QString& site, QAuthenticator* login) {
                         askLogin(site, login);
                     };
+                    // The program's own relay is answered without a word to the user.
                     if (!engine_proxy::AnswerRelayLogin(proxyHost, authenticator, ask))
                         askLogin(proxyHost, authenticator);
                 });

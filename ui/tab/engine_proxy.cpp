@@ -100,9 +100,9 @@ bool AnswerRelayLogin(const QString& proxyHost, QAuthenticator* authenticator,
         *authenticator = QAuthenticator();
         return true;
     }
+    // The engine goes on showing the relay its own login; the relay adds the upstream's.
     made->setUpstreamLogin(upstream.user(), upstream.password());
-    authenticator->setRealm(made->realm());
-    made->answerLogin(proxyHost, authenticator);
+    made->fillLogin(authenticator);
     return true;
 }
 

@@ -37,11 +37,13 @@ const QByteArray kBusy =
     "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 const QByteArray kTunnelOpen = "HTTP/1.1 200 Connection established\r\n\r\n";
 
-QString RandomText(int bytes) {
-    QByteArray random(bytes, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(random.begin(), random.end());
+// `words` times 32 bits from the system's source of randomness, as text.
+QString RandomText(int words) {
+    QList<quint32> random(words);
+    QRandomGenerator::system()->fillRange(random.data(), random.size());
     return QString::fromLatin1(
-        random.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+        QByteArray(reinterpret_cast<const char*>(random.constData()), words * 4)
+            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
 QByteArray BasicAuthorization(const QString& user, const QString& password) {
@@ -299,9 +301,9 @@ ProxyRelay::ProxyRelay(QObject* parent)
     : QObject(parent),
       shared_(std::make_shared<RelayRoute>()),
       thread_(new QThread(this)),
-      realm_(QStringLiteral("Ferulo ") + RandomText(6)),
+      realm_(QStringLiteral("Ferulo ") + RandomText(2)),
       user_(QStringLiteral("ferulo")),
-      password_(RandomText(24)) {
+      password_(RandomText(8)) {
     thread_->setObjectName(QStringLiteral("proxy relay"));
 }
 
@@ -354,9 +356,13 @@ quint16 ProxyRelay::route(const frame::ProxyServer& upstream,
 bool ProxyRelay::answerLogin(const QString& proxyHost, QAuthenticator* authenticator) const {
     if (!port_ || proxyHost != host() || authenticator->realm() != realm_)
         return false;
+    fillLogin(authenticator);
+    return true;
+}
+
+void ProxyRelay::fillLogin(QAuthenticator* authenticator) const {
     authenticator->setUser(user_);
     authenticator->setPassword(password_);
-    return true;
 }
 
 void ProxyRelay::setUpstreamLogin(const QString& user, const QString& password) {

@@ -39,6 +39,7 @@ public:
     // Fills in the relay's credentials when the challenge came from this relay: its host and its
     // realm.
     bool answerLogin(const QString& proxyHost, QAuthenticator* authenticator) const;
+    void fillLogin(QAuthenticator* authenticator) const;
     // The upstream proxy's own Basic login, which the relay adds to each request it sends on.
     void setUpstreamLogin(const QString& user, const QString& password);
     QString upstreamHost() const;

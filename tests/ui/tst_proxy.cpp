@@ -304,6 +304,20 @@ private slots:
         QVERIFY(!request.headers.contains("proxy-connection"));
     }
 
+    void aTunnelGoesThroughTheRelayToTheProxy() {
+        writeProxyIni(
+            "[PROXY]\r\nProxy0=127.0.0.1:%1\r\nExtended_Style=4\r\nBypass=*.intra.example\r\n");
+        openFrame();
+        QVERIFY(loadsGo(QStringLiteral("first proxy")));
+        // A tunnel is let through too, and the proxy sees it without the relay's credentials.
+        const QByteArray target = "origin.test:" + QByteArray::number(origin_.port());
+        frame_->tabHost()->OpenUrlInNewTab("https://" + QString::fromLatin1(target) + "/", 0);
+        QVERIFY(WaitUntil([&] { return first_.requestCount(target) > 0; }));
+        const ferulo::test::HttpRequest tunnel = first_.requests().constLast();
+        QCOMPARE(tunnel.method, QByteArray("CONNECT"));
+        QVERIFY(!tunnel.headers.contains("proxy-authorization"));
+    }
+
     void theDesktopsProxyComesFromItsEnvironment_data() {
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QByteArray>("value");

@@ -94,11 +94,14 @@ std::vector<std::string_view> SplitLines(std::string_view head) {
     return lines;
 }
 
-bool IsHopHeader(std::string_view line, bool forDirect) {
-    const std::size_t colon = line.find(':');
-    const std::string name = text::AsciiLower(text::TrimBlanks(line.substr(0, colon)));
+std::string HeaderName(std::string_view line) {
+    return text::AsciiLower(text::TrimBlanks(line.substr(0, line.find(':'))));
+}
+
+bool IsHopHeader(std::string_view line) {
+    const std::string name = HeaderName(line);
     return name == "connection" || name == "proxy-connection" || name == "keep-alive" ||
-           (forDirect && name == "proxy-authorization");
+           name == "proxy-authorization";
 }
 
 }  // namespace
@@ -212,7 +215,8 @@ bool ProxyBypassList::NeedsRelay() const {
     });
 }
 
-std::optional<ProxyRequest> ParseProxyRequest(std::string_view head) {
+std::optional<ProxyRequest> ParseProxyRequest(std::string_view head,
+                                              std::string_view upstreamAuthorization) {
     const std::vector<std::string_view> lines = SplitLines(head);
     if (lines.empty())
         return std::nullopt;
@@ -261,11 +265,16 @@ std::optional<ProxyRequest> ParseProxyRequest(std::string_view head) {
         const std::string_view line = lines[i];
         if (line.empty())
             continue;
-        if (!IsHopHeader(line, false))
-            (upstream += line) += "\r\n";
-        if (!request.connect && !IsHopHeader(line, true))
+        if (HeaderName(line) == "proxy-authorization" && line.find(':') != std::string_view::npos)
+            request.authorization = text::TrimBlanks(line.substr(line.find(':') + 1));
+        if (IsHopHeader(line))
+            continue;
+        (upstream += line) += "\r\n";
+        if (!request.connect)
             (direct += line) += "\r\n";
     }
+    if (!upstreamAuthorization.empty())
+        ((upstream += "Proxy-Authorization: ") += upstreamAuthorization) += "\r\n";
     if (!request.connect) {
         upstream += "Connection: close\r\n";
         direct += "Connection: close\r\n\r\n";
@@ -274,6 +283,26 @@ std::optional<ProxyRequest> ParseProxyRequest(std::string_view head) {
     upstream += "\r\n";
     request.upstreamHead = std::move(upstream);
     return request;
+}
+
+bool ProxyAuthorizationMatches(std::string_view given, std::string_view expected) {
+    const auto split = [](std::string_view value) {
+        value = text::TrimBlanks(value);
+        const std::size_t blank = value.find(' ');
+        if (blank == std::string_view::npos)
+            return std::make_pair(std::string(), std::string_view());
+        return std::make_pair(text::AsciiLower(value.substr(0, blank)),
+                              text::TrimBlanks(value.substr(blank + 1)));
+    };
+    const auto [givenScheme, givenToken] = split(given);
+    const auto [expectedScheme, expectedToken] = split(expected);
+    if (expectedScheme != "basic" || expectedToken.empty() || givenScheme != expectedScheme ||
+        givenToken.size() != expectedToken.size())
+        return false;
+    unsigned char difference = 0;
+    for (std::size_t i = 0; i < expectedToken.size(); ++i)
+        difference |= static_cast<unsigned char>(givenToken[i] ^ expectedToken[i]);
+    return difference == 0;
 }
 
 }  // namespace ferulo::frame

@@ -55,12 +55,21 @@ struct ProxyRequest {
     // request line, "Connection: close" and no proxy headers. Empty for CONNECT.
     std::string directHead;
     // The head to send on to the upstream proxy: as it came, with "Connection: close", so that
-    // one client connection carries one request and each request is routed on its own.
+    // one client connection carries one request and each request is routed on its own. The
+    // client's Proxy-Authorization is the relay's own and never goes on.
     std::string upstreamHead;
+    // The client's Proxy-Authorization value, empty when it sent none.
+    std::string authorization;
 };
 
 // Nothing when the head is not a proxy request this relay can route (no absolute http URL, no
-// CONNECT target).
-std::optional<ProxyRequest> ParseProxyRequest(std::string_view head);
+// CONNECT target). A non-empty `upstreamAuthorization` goes into the upstream head as its
+// Proxy-Authorization.
+std::optional<ProxyRequest> ParseProxyRequest(std::string_view head,
+                                              std::string_view upstreamAuthorization = {});
+
+// Whether a Proxy-Authorization value carries the `expected` Basic credentials ("Basic <token>").
+// The scheme compares without regard to case; the token takes the same time wherever it differs.
+bool ProxyAuthorizationMatches(std::string_view given, std::string_view expected);
 
 }  // namespace ferulo::frame

@@ -80,7 +80,7 @@ TEST(ProxyRoute, OnlyListsNamingMoreThanLoopbackNeedTheRelay) {
     EXPECT_TRUE(ProxyBypassList("<local>;*.intra.example").NeedsRelay());
 }
 
-TEST(ProxyRoute, APlainRequestGoesDirectWithItsPathOrUpstreamAsItCame) {
+TEST(ProxyRoute, APlainRequestGoesDirectWithItsPathOrUpstreamWithoutTheRelaysCredentials) {
     const std::optional<ProxyRequest> request = ParseProxyRequest(
         "GET http://www.example:8080/a/b?c=d HTTP/1.1\r\n"
         "Host: www.example:8080\r\n"
@@ -92,13 +92,49 @@ TEST(ProxyRoute, APlainRequestGoesDirectWithItsPathOrUpstreamAsItCame) {
     EXPECT_FALSE(request->connect);
     EXPECT_EQ(request->host, "www.example");
     EXPECT_EQ(request->port, 8080);
-    // The server never sees the proxy's credentials.
+    // Neither the server nor the upstream proxy sees the relay's credentials.
+    EXPECT_EQ(request->authorization, "Basic dTpw");
     EXPECT_EQ(request->directHead,
               "GET /a/b?c=d HTTP/1.1\r\nHost: www.example:8080\r\nUser-Agent: Ferulo\r\n"
               "Connection: close\r\n\r\n");
     EXPECT_EQ(request->upstreamHead,
               "GET http://www.example:8080/a/b?c=d HTTP/1.1\r\nHost: www.example:8080\r\n"
-              "Proxy-Authorization: Basic dTpw\r\nUser-Agent: Ferulo\r\nConnection: close\r\n\r\n");
+              "User-Agent: Ferulo\r\nConnection: close\r\n\r\n");
+}
+
+TEST(ProxyRoute, TheUpstreamsOwnLoginGoesOnInsteadOfTheRelays) {
+    const std::optional<ProxyRequest> request = ParseProxyRequest(
+        "CONNECT secure.example:443 HTTP/1.1\r\nproxy-authorization:Basic cmVsYXk=\r\n\r\n",
+        "Basic dTpw");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->authorization, "Basic cmVsYXk=");
+    EXPECT_EQ(request->upstreamHead,
+              "CONNECT secure.example:443 HTTP/1.1\r\nProxy-Authorization: Basic dTpw\r\n\r\n");
+}
+
+TEST(ProxyRoute, OnlyTheRelaysOwnCredentialsMatch) {
+    struct Case {
+        std::string given;
+        std::string expected;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"Basic ZjpzZWNyZXQ=", "Basic ZjpzZWNyZXQ=", true},
+        {"basic   ZjpzZWNyZXQ= ", "Basic ZjpzZWNyZXQ=", true},
+        {"Basic ZjpzZWNyZXR=", "Basic ZjpzZWNyZXQ=", false},
+        {"Basic ZjpzZWNyZXQ", "Basic ZjpzZWNyZXQ=", false},
+        {"Basic ZjpzZWNyZXQ=x", "Basic ZjpzZWNyZXQ=", false},
+        {"Digest ZjpzZWNyZXQ=", "Basic ZjpzZWNyZXQ=", false},
+        {"ZjpzZWNyZXQ=", "Basic ZjpzZWNyZXQ=", false},
+        {"", "Basic ZjpzZWNyZXQ=", false},
+        // No credentials set up lets nobody in.
+        {"", "", false},
+        {"Basic ", "Basic ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given + " | " + c.expected);
+        EXPECT_EQ(ProxyAuthorizationMatches(c.given, c.expected), c.matches);
+    }
 }
 
 TEST(ProxyRoute, RequestHeads) {

@@ -3,8 +3,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QAuthenticator>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QNetworkProxy>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +78,51 @@ QByteArray AskProxy(quint16 port, const QByteArray& request, const QByteArray& t
     return answer + socket.readAll();
 }
 
+// The Proxy-Authorization line that `relay` demands.
+QByteArray RelayLoginLine(const ferulo::ui::ProxyRelay& relay) {
+    QAuthenticator login;
+    login.setRealm(relay.realm());
+    if (!relay.answerLogin(ferulo::ui::ProxyRelay::host(), &login))
+        return {};
+    return "Proxy-Authorization: Basic " +
+           (login.user() + u':' + login.password()).toUtf8().toBase64() + "\r\n";
+}
+
+// `head` with `line` after its request line.
+QByteArray WithLine(QByteArray head, const QByteArray& line) {
+    return head.insert(head.indexOf("\r\n") + 2, line);
+}
+
+// The port of the relay the engine is told to use; 0 when it uses none.
+quint16 EnginesRelayPort() {
+    const QNetworkProxy proxy = QNetworkProxy::applicationProxy();
+    return proxy.hostName() == ferulo::ui::ProxyRelay::host() &&
+                   proxy.type() == QNetworkProxy::HttpProxy
+               ? proxy.port()
+               : 0;
+}
+
+// Answers a login dialog with `user` and `password`, or cancels it when both are empty; counts
+// the dialogs that showed.
+void AnswerLogin(QWidget* modal, const QString& user, const QString& password, int* shown) {
+    auto* dialog = qobject_cast<QDialog*>(modal);
+    const QList<QLineEdit*> edits = modal->findChildren<QLineEdit*>();
+    if (!dialog || edits.size() != 2)
+        return;
+    ++*shown;
+    if (user.isEmpty() && password.isEmpty()) {
+        dialog->reject();
+        return;
+    }
+    edits[0]->setText(user);
+    edits[1]->setText(password);
+    dialog->accept();
+}
+void AnswerNextLogin(QObject* owner, const QString& user, const QString& password, int* shown) {
+    ferulo::test::OnNextModal(owner,
+                              [=](QWidget* modal) { AnswerLogin(modal, user, password, shown); });
+}
+
 }  // namespace
 
 class ProxyTest : public QObject {
@@ -84,6 +134,7 @@ private:
     std::unique_ptr<QTemporaryDir> profile_;
     AppSettings settings_;
     CMainFrame* frame_ = nullptr;
+    int loginDialogs_ = 0;  // login dialogs answered by AnswerLogin
 
     QString pageUrl() const {
         return QStringLiteral("http://origin.test:%1/page").arg(origin_.port());
@@ -171,6 +222,7 @@ private slots:
     void init() {
         profile_ = std::make_unique<QTemporaryDir>();
         frame_ = nullptr;
+        loginDialogs_ = 0;
     }
     void cleanup() {
         delete frame_;
@@ -252,6 +304,20 @@ private slots:
         QVERIFY(!request.headers.contains("proxy-connection"));
     }
 
+    void aTunnelGoesThroughTheRelayToTheProxy() {
+        writeProxyIni(
+            "[PROXY]\r\nProxy0=127.0.0.1:%1\r\nExtended_Style=4\r\nBypass=*.intra.example\r\n");
+        openFrame();
+        QVERIFY(loadsGo(QStringLiteral("first proxy")));
+        // A tunnel is let through too, and the proxy sees it without the relay's credentials.
+        const QByteArray target = "origin.test:" + QByteArray::number(origin_.port());
+        frame_->tabHost()->OpenUrlInNewTab("https://" + QString::fromLatin1(target) + "/", 0);
+        QVERIFY(WaitUntil([&] { return first_.requestCount(target) > 0; }));
+        const ferulo::test::HttpRequest tunnel = first_.requests().constLast();
+        QCOMPARE(tunnel.method, QByteArray("CONNECT"));
+        QVERIFY(!tunnel.headers.contains("proxy-authorization"));
+    }
+
     void theDesktopsProxyComesFromItsEnvironment_data() {
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QByteArray>("value");
@@ -287,23 +353,27 @@ private slots:
         upstream.port = first_.port();
         const quint16 port = relay.route(upstream, ferulo::frame::ProxyBypassList("127.0.0.2"));
         QVERIFY(port != 0);
+        const QByteArray login = RelayLoginLine(relay);
+        QVERIFY(!login.isEmpty());
         const QString origin = QStringLiteral("127.0.0.2:%1").arg(origin_.port());
 
         // Straight to the server, which sees only the path.
-        QByteArray answer = AskProxy(port, "GET http://" + origin.toUtf8() +
-                                               "/page HTTP/1.1\r\nHost: " + origin.toUtf8() +
-                                               "\r\nProxy-Connection: keep-alive\r\n\r\n");
+        QByteArray answer = AskProxy(
+            port, "GET http://" + origin.toUtf8() + "/page HTTP/1.1\r\nHost: " + origin.toUtf8() +
+                      "\r\nProxy-Connection: keep-alive\r\n" + login + "\r\n");
         QVERIFY2(answer.startsWith("HTTP/1.1 200") && answer.endsWith(kPage), answer);
         QCOMPARE(origin_.requests().constLast().path, QByteArray("/page"));
 
-        // Anything else goes on to the proxy.
+        // Anything else goes on to the proxy, without the relay's credentials.
         const QByteArray elsewhere = "http://127.0.0.3:1/page";
         first_.route(elsewhere, kProxied);
-        answer = AskProxy(port, "GET " + elsewhere + " HTTP/1.1\r\nHost: 127.0.0.3:1\r\n\r\n");
+        answer = AskProxy(
+            port, "GET " + elsewhere + " HTTP/1.1\r\nHost: 127.0.0.3:1\r\n" + login + "\r\n");
         QVERIFY2(answer.endsWith(kProxied), answer);
+        QVERIFY(!first_.requests().constLast().headers.contains("proxy-authorization"));
 
         // A tunnel to a bypassed host is opened by the relay itself.
-        answer = AskProxy(port, "CONNECT " + origin.toUtf8() + " HTTP/1.1\r\n\r\n",
+        answer = AskProxy(port, "CONNECT " + origin.toUtf8() + " HTTP/1.1\r\n" + login + "\r\n",
                           "GET /page HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
         QVERIFY2(answer.startsWith("HTTP/1.1 200 Connection established\r\n\r\nHTTP/1.1 200") &&
                      answer.endsWith(kPage),
@@ -313,8 +383,167 @@ private slots:
         // A proxy that is not there.
         upstream.port = 1;
         relay.route(upstream, ferulo::frame::ProxyBypassList("127.0.0.2"));
+        QVERIFY(AskProxy(port, "GET " + elsewhere + " HTTP/1.1\r\n" + login + "\r\n")
+                    .startsWith("HTTP/1.1 502"));
+    }
+
+    // Any local user reaches a loopback port: the relay serves only the one who knows its login.
+    void theRelayServesNobodyElse_data() {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("login");
+        const QByteArray get = "GET http://127.0.0.3:1/page HTTP/1.1\r\nHost: 127.0.0.3:1\r\n\r\n";
+        const QByteArray direct = "GET http://127.0.0.2:%1/page HTTP/1.1\r\n\r\n";
+        const QByteArray connect = "CONNECT 127.0.0.3:443 HTTP/1.1\r\n\r\n";
+        const QByteArray connectDirect = "CONNECT 127.0.0.2:%1 HTTP/1.1\r\n\r\n";
+        const QByteArray wrong = "Proxy-Authorization: Basic ZmVydWxvOmd1ZXNz\r\n";
+        QTest::newRow("GET, no login") << get << QByteArray();
+        QTest::newRow("GET a bypassed host, no login") << direct << QByteArray();
+        QTest::newRow("CONNECT, no login") << connect << QByteArray();
+        QTest::newRow("CONNECT a bypassed host, no login") << connectDirect << QByteArray();
+        QTest::newRow("GET, a guessed login") << get << wrong;
+        QTest::newRow("CONNECT, a guessed login") << connect << wrong;
+        QTest::newRow("CONNECT, another scheme")
+            << connect << QByteArray("Proxy-Authorization: Bearer x\r\n");
+    }
+    void theRelayServesNobodyElse() {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, login);
+        ferulo::ui::ProxyRelay relay;
+        ferulo::frame::ProxyServer upstream;
+        upstream.host = "127.0.0.1";
+        upstream.port = first_.port();
+        const quint16 port = relay.route(upstream, ferulo::frame::ProxyBypassList("127.0.0.2"));
+        QVERIFY(port != 0);
+        origin_.clearRequests();
+        first_.clearRequests();
+
+        const QByteArray answer =
+            AskProxy(port, WithLine(head.replace("%1", QByteArray::number(origin_.port())), login),
+                     "GET /page HTTP/1.1\r\nHost: x\r\n\r\n");
+        QVERIFY2(answer.startsWith("HTTP/1.1 407 ") &&
+                     answer.contains("\r\nProxy-Authenticate: Basic realm=\"" +
+                                     relay.realm().toLatin1() + "\"\r\n") &&
+                     answer.endsWith("\r\n\r\n"),
+                 answer);
+        QVERIFY(first_.requests().isEmpty());
+        QVERIFY(origin_.requests().isEmpty());
+    }
+
+    // A client gets a few seconds for its request head, however it sends it.
+    void aClientWithoutAWholeHeadIsClosed_data() {
+        QTest::addColumn<int>("everyMs");
+        QTest::newRow("idle") << 0;
+        QTest::newRow("a byte every half second") << 500;
+    }
+    void aClientWithoutAWholeHeadIsClosed() {
+        QFETCH(int, everyMs);
+        ferulo::ui::ProxyRelay relay;
+        ferulo::frame::ProxyServer upstream;
+        upstream.host = "127.0.0.1";
+        upstream.port = first_.port();
+        const quint16 port = relay.route(upstream, ferulo::frame::ProxyBypassList("127.0.0.2"));
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write("GET http://127.0.0.3:1/page HTTP/1.1\r\n");
+        QTimer dribble;
+        if (everyMs) {
+            QObject::connect(&dribble, &QTimer::timeout, &socket, [&socket] { socket.write("X"); });
+            dribble.start(everyMs);
+        }
+        QElapsedTimer held;
+        held.start();
         QVERIFY(
-            AskProxy(port, "GET " + elsewhere + " HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 502"));
+            WaitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 20000));
+        QVERIFY2(held.elapsed() > 3000 && held.elapsed() < 10000,
+                 QByteArray::number(held.elapsed()));
+    }
+
+    void connectionsHeldOpenDoNotKeepPagesFromLoading() {
+        writeProxyIni(
+            "[PROXY]\r\nProxy0=127.0.0.1:%1\r\nExtended_Style=4\r\nBypass=*.intra.example\r\n");
+        openFrame();
+        const quint16 port = EnginesRelayPort();
+        QVERIFY(port != 0);
+        // Someone holds many connections open without a word (a few at a time, so that the
+        // kernel's queue of new connections never overflows).
+        std::vector<std::unique_ptr<QTcpSocket>> held;
+        for (int i = 0; i < 300; ++i) {
+            held.push_back(std::make_unique<QTcpSocket>());
+            held.back()->connectToHost(QHostAddress::LocalHost, port);
+            if (i % 20 == 19)
+                QVERIFY(WaitUntil([&] {
+                    return std::none_of(held.begin(), held.end(), [](const auto& socket) {
+                        return socket->state() == QAbstractSocket::ConnectingState ||
+                               socket->state() == QAbstractSocket::HostLookupState;
+                    });
+                }));
+        }
+        const auto closed = [&] {
+            return std::count_if(held.begin(), held.end(), [](const auto& socket) {
+                return socket->state() == QAbstractSocket::UnconnectedState;
+            });
+        };
+        // The relay keeps only the newest few of them open.
+        QVERIFY2(WaitUntil([&] { return closed() >= 250; }), QByteArray::number(int(closed())));
+        QCOMPARE(load(), QStringLiteral("first proxy"));
+        QVERIFY(!first_.requests().constLast().headers.contains("proxy-authorization"));
+        FERULO_TRY_COMPARE(frame_->tabHost()->activeTab()->view()->engine()->Title(),
+                           QStringLiteral("proxied"));
+    }
+
+    void theRelaysLoginGoesToNoOtherProxy() {
+        writeProxyIni(
+            "[PROXY]\r\nProxy0=127.0.0.1:%1\r\nExtended_Style=4\r\nBypass=*.intra.example\r\n");
+        openFrame();
+        QVERIFY(loadsGo(QStringLiteral("first proxy")));
+        const quint16 port = EnginesRelayPort();
+        QVERIFY(port != 0);
+        // Another loopback proxy that learnt the relay's realm asks with it.
+        const QByteArray challenge = AskProxy(port, "CONNECT 127.0.0.3:443 HTTP/1.1\r\n\r\n");
+        const qsizetype realmAt = challenge.indexOf("realm=\"") + 7;
+        const QByteArray realm = challenge.mid(realmAt, challenge.indexOf('"', realmAt) - realmAt);
+        QVERIFY2(realm.startsWith("Ferulo"), challenge);
+        ferulo::test::HttpResponse asks;
+        asks.status = 407;
+        asks.headers.append({QByteArray("Proxy-Authenticate"), "Basic realm=\"" + realm + "\""});
+        second_.route(proxiedPath(), asks);
+
+        ProfileFile file;
+        file.Set("PROXY", "Proxy0",
+                 QStringLiteral("127.0.0.1:%1").arg(second_.port()).toStdString());
+        ferulo::ui::engine_proxy::UseProxy(file);
+        AnswerNextLogin(this, {}, {}, &loginDialogs_);
+        for (int attempt = 0; attempt < 2 && second_.requests().isEmpty(); ++attempt)
+            load();
+        QVERIFY(!second_.requests().isEmpty());
+        // The user is asked as for any proxy; the relay's login never went out.
+        FERULO_TRY_COMPARE(loginDialogs_, 1);
+        for (const ferulo::test::HttpRequest& request : second_.requests())
+            QVERIFY(!request.headers.contains("proxy-authorization"));
+        second_.route(proxiedPath(), kProxied);
+    }
+
+    void anUpstreamsLoginIsAskedForAndAddedByTheRelay() {
+        writeProxyIni(
+            "[PROXY]\r\nProxy0=127.0.0.1:%1\r\nExtended_Style=4\r\nBypass=*.intra.example\r\n");
+        openFrame();
+        QVERIFY(loadsGo(QStringLiteral("first proxy")));
+        ferulo::test::HttpResponse asks;
+        asks.status = 407;
+        asks.headers.append(
+            {QByteArray("Proxy-Authenticate"), QByteArray("Basic realm=\"upstream\"")});
+        first_.route(proxiedPath(), asks);
+        // The upstream lets in whoever logs in: once the user is asked, it serves the page.
+        ferulo::test::OnNextModal(this, [this](QWidget* modal) {
+            first_.route(proxiedPath(), kProxied);
+            AnswerLogin(modal, QStringLiteral("u"), QStringLiteral("p"), &loginDialogs_);
+        });
+        QCOMPARE(load(), QStringLiteral("first proxy"));
+        FERULO_TRY_COMPARE(loginDialogs_, 1);
+        FERULO_TRY_COMPARE(first_.requests().constLast().headers.value("proxy-authorization"),
+                           QByteArray("Basic dTpw"));
+        QCOMPARE(first_.requestCount(proxiedPath()), 2);
     }
 };
 

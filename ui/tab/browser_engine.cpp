@@ -28,6 +28,7 @@
 
 #include "ui/settings/internet_options_dialog.h"
 #include "ui/tab/browser_engine_profile.h"
+#include "ui/tab/engine_proxy.h"
 #include "ui/tab/page_content_control.h"
 #include "ui/tab/page_context_menu.h"
 #include "ui/tab/page_dialogs.h"
@@ -86,7 +87,12 @@ public:
                 });
         connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
                 [this](const QUrl&, QAuthenticator* authenticator, const QString& proxyHost) {
-                    askLogin(proxyHost, authenticator);
+                    const auto ask = [this](const QString& site, QAuthenticator* login) {
+                        askLogin(site, login);
+                    };
+                    // The program's own relay is answered without a word to the user.
+                    if (!engine_proxy::AnswerRelayLogin(proxyHost, authenticator, ask))
+                        askLogin(proxyHost, authenticator);
                 });
         connect(this, &QWebEnginePage::certificateError, this,
                 [this](const QWebEngineCertificateError& error) {

@@ -1,5 +1,6 @@
 #include "ui/tab/engine_proxy.h"
 
+#include <QAuthenticator>
 #include <QCoreApplication>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
@@ -17,10 +18,20 @@ void SetApplicationProxy(const QNetworkProxy& proxy) {
     QNetworkProxy::setApplicationProxy(proxy);
 }
 
+ProxyRelay* made = nullptr;
+
 // Made on first use, ended with the application.
 ProxyRelay& Relay() {
-    static ProxyRelay* relay = new ProxyRelay(QCoreApplication::instance());
-    return *relay;
+    if (!made)
+        made = new ProxyRelay(QCoreApplication::instance());
+    return *made;
+}
+
+// Whether the engine is told to use the relay.
+bool RelayInUse() {
+    const QNetworkProxy proxy = QNetworkProxy::applicationProxy();
+    return made && made->port() != 0 && proxy.type() == QNetworkProxy::HttpProxy &&
+           proxy.hostName() == ProxyRelay::host() && proxy.port() == made->port();
 }
 
 void UseServer(const std::string& proxyText, const std::string& bypassText) {
@@ -32,8 +43,7 @@ void UseServer(const std::string& proxyText, const std::string& bypassText) {
     const frame::ProxyBypassList bypass(bypassText);
     if (server->kind == frame::ProxyServer::Kind::Http && bypass.NeedsRelay()) {
         if (const quint16 port = Relay().route(*server, bypass)) {
-            SetApplicationProxy(
-                QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
+            SetApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, ProxyRelay::host(), port));
             return;
         }
     }
@@ -73,6 +83,27 @@ void UseProxy(const app::ProfileFile& file) {
     if (proxy.empty())
         proxy = DesktopProxyServer();
     UseServer(proxy, frame::BypassText(file, {std::string(), DesktopBypassList()}));
+}
+
+bool AnswerRelayLogin(const QString& proxyHost, QAuthenticator* authenticator,
+                      const std::function<void(const QString&, QAuthenticator*)>& ask) {
+    // The challenge names the proxy's host but not its port: another proxy on loopback could ask
+    // with the relay's realm, so the credentials go out only while the engine uses the relay.
+    if (!RelayInUse() || proxyHost != ProxyRelay::host())
+        return false;
+    if (made->answerLogin(proxyHost, authenticator))
+        return true;
+    QAuthenticator upstream;
+    upstream.setRealm(authenticator->realm());
+    ask(made->upstreamHost(), &upstream);
+    if (upstream.user().isEmpty() && upstream.password().isEmpty()) {
+        *authenticator = QAuthenticator();
+        return true;
+    }
+    // The engine goes on showing the relay its own login; the relay adds the upstream's.
+    made->setUpstreamLogin(upstream.user(), upstream.password());
+    made->fillLogin(authenticator);
+    return true;
 }
 
 std::string DesktopProxyServer() {

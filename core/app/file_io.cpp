@@ -162,6 +162,55 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
     return false;
 }
 
+bool WriteNewPrivateFile(const std::string& path, std::string_view bytes) {
+    // unlink removes a link itself, never its target; a folder stays and makes the open fail.
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT && errno != EISDIR)
+        return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool ok = WriteAll(fd, bytes);
+    if ((::close(fd) == 0) && ok)
+        return true;
+    ::unlink(path.c_str());
+    return false;
+}
+
+bool MakePrivateFolder(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        ::mkdir(path.substr(0, slash).c_str(), 0777);  // the parents, as any program makes them
+    }
+    ::mkdir(path.c_str(), 0700);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    // A folder made by an older version, or by hand, keeps the history others must not read.
+    if (st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+        ::chmod(path.c_str(), st.st_mode & 0700);
+    return true;
+}
+
+void TightenFileMode(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        (st.st_mode & 077) != 0) {
+        ::fchmod(fd, st.st_mode & 0700);
+    }
+    ::close(fd);
+}
+
+void MakePrivateFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    else if (errno == EEXIST)
+        TightenFileMode(path);
+}
+
 void RemoveStaleTempFiles(const std::string& dir) {
     DIR* d = ::opendir(dir.c_str());
     if (d == nullptr)

@@ -31,6 +31,25 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // that is not a regular file. False when any step fails (nothing is changed then).
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// Writes a new file at `path`, readable by the user alone (0600), in place of whatever entry was
+// there: a planted symbolic link or file is removed, never followed or written through. The file
+// is created exclusively, so one planted again in between makes it fail. False on any failure
+// (no file is left then).
+bool WriteNewPrivateFile(const std::string& path, std::string_view bytes);
+
+// Makes `path` a folder only the user may enter (0700), with any missing parents (those keep the
+// usual modes). An existing folder of the user's loses the rights of group and others; one of
+// another user is left as it is. False when there is no folder at `path` afterwards.
+bool MakePrivateFolder(const std::string& path);
+
+// Takes the rights of group and others from the regular file at `path` when it is the user's;
+// a symbolic link or anything else is left alone.
+void TightenFileMode(const std::string& path);
+
+// An empty file readable by the user alone when nothing is at `path`, else TightenFileMode: for
+// a file that another library makes with the umask's modes and afterwards rewrites in place.
+void MakePrivateFile(const std::string& path);
+
 // The temporary files a killed writer may leave in `dir` ("Ferulo.ini.tmp012345"): only those of
 // our .ini and .dat files, owned by the user. Call only while no other process writes there.
 void RemoveStaleTempFiles(const std::string& dir);

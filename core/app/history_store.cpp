@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "core/app/file_io.h"
+
 namespace ferulo::app {
 
 namespace {
@@ -33,7 +35,18 @@ HistoryOpen HistoryStore::OpenStore(const std::string& path) {
             return HistoryOpen::Unusable;
     } else if (errno != ENOENT) {
         return HistoryOpen::Unusable;
+    } else {
+        // Made here, private, before the library makes it with the umask's modes: the journal
+        // files it adds take the mode of the database. A link planted here is not followed.
+        const int fd =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return HistoryOpen::Unusable;
+        ::close(fd);
     }
+    // Files an older version made readable by everyone.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        TightenFileMode(path + suffix);
     const bool opened =
         sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
         SQLITE_OK;

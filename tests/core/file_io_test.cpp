@@ -185,6 +185,75 @@ TEST_F(FileIoTest, RewriteGoesThroughSymbolicLinks) {
     EXPECT_TRUE(fs::is_directory(File("folder")));
 }
 
+// The page-edit and selection-source files: whatever stands at the name is replaced by a new
+// private file; a planted link is never written through.
+TEST_F(FileIoTest, NewPrivateFileReplacesTheEntryNeverItsTarget) {
+    const ferulo::test::ScopedUmask usual(022);
+    Put(File("victim"), "keep");
+    ASSERT_EQ(::chmod(File("victim").c_str(), 0644), 0);
+    struct Case {
+        std::string name;
+        std::function<void(const std::string&)> plant;
+        bool written;
+    };
+    const Case cases[] = {
+        {"nothing", [](const std::string&) {}, true},
+        {"older", [](const std::string& p) { Put(p, "older"); }, true},
+        {"link", [&](const std::string& p) { fs::create_symlink(File("victim"), p); }, true},
+        {"dangling", [&](const std::string& p) { fs::create_symlink(File("made"), p); }, true},
+        {"folder", [](const std::string& p) { fs::create_directory(p); }, false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = File(c.name);
+        c.plant(path);
+        EXPECT_EQ(WriteNewPrivateFile(path, "<p>page</p>"), c.written) << c.name;
+        if (!c.written) {
+            EXPECT_TRUE(fs::is_directory(path)) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << c.name;
+        EXPECT_EQ(ModeOf(path), 0600u) << c.name;
+        EXPECT_EQ(ReadWholeFile(path), "<p>page</p>") << c.name;
+    }
+    EXPECT_EQ(ReadWholeFile(File("victim")), "keep");
+    EXPECT_EQ(ModeOf(File("victim")), 0644u);
+    EXPECT_FALSE(fs::exists(File("made")));
+}
+
+TEST_F(FileIoTest, PrivateFolderIsMadeOrTightened) {
+    const ferulo::test::ScopedUmask usual(022);
+    struct Case {
+        std::string path;
+        mode_t before;  // 0: not there
+        mode_t after;
+    };
+    const Case cases[] = {
+        {File("new/share/Ferulo"), 0, 0700}, {File("open"), 0755, 0700},
+        {File("group"), 0770, 0700},         {File("readonly"), 0555, 0500},
+        {File("private"), 0700, 0700},
+    };
+    for (const Case& c : cases) {
+        if (c.before != 0) {
+            fs::create_directory(c.path);
+            ASSERT_EQ(::chmod(c.path.c_str(), c.before), 0);
+        }
+        EXPECT_TRUE(MakePrivateFolder(c.path)) << c.path;
+        EXPECT_EQ(ModeOf(c.path), c.after) << c.path;
+    }
+    EXPECT_EQ(ModeOf(File("new/share")), 0755u);  // parents are made as usual
+
+    // A profile kept elsewhere behind a link: the folder it names is what holds the history.
+    fs::create_directory(File("real"));
+    ASSERT_EQ(::chmod(File("real").c_str(), 0755), 0);
+    fs::create_directory_symlink(File("real"), File("linked"));
+    EXPECT_TRUE(MakePrivateFolder(File("linked")));
+    EXPECT_EQ(ModeOf(File("real")), 0700u);
+
+    Put(File("file"), "x");
+    EXPECT_FALSE(MakePrivateFolder(File("file")));
+    EXPECT_FALSE(MakePrivateFolder(File("file/below")));
+}
+
 TEST_F(FileIoTest, StaleTempFilesOfOurFilesAreRemoved) {
     struct Case {
         std::string name;

@@ -124,3 +124,35 @@ TEST_F(HistoryStoreTest, OpenTellsDamagedFromUnusable) {
     EXPECT_EQ(store.OpenStore(path_), ferulo::app::HistoryOpen::Opened);
     EXPECT_EQ(store.RecentVisits(10).size(), 1u);
 }
+
+// Another user on the machine must not read the visited addresses, whatever the umask.
+TEST_F(HistoryStoreTest, StoreAndItsJournalFilesArePrivate) {
+    const ferulo::test::ScopedUmask usual(022);
+    auto mode = [](const std::string& p) {
+        struct stat st {};
+        EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+        return st.st_mode & 07777;
+    };
+    const std::string older = File("Older.sqlite");
+    {
+        HistoryStore store;
+        ASSERT_TRUE(store.Open(path_));
+        ASSERT_TRUE(store.RecordVisit("http://a.test/", "A", 1));
+        for (const char* suffix : {"", "-wal", "-shm"})
+            EXPECT_EQ(mode(path_ + suffix), 0600u) << suffix;
+        // A store an older version left readable for everyone, journal files and all.
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            fs::copy_file(path_ + suffix, older + suffix, fs::copy_options::overwrite_existing);
+            ASSERT_EQ(::chmod((older + suffix).c_str(), 0644), 0);
+        }
+    }
+    HistoryStore store;
+    ASSERT_TRUE(store.Open(older));
+    for (const char* suffix : {"", "-wal", "-shm"})
+        EXPECT_EQ(mode(older + suffix), 0600u) << suffix;
+
+    // A link planted where a new store would go is not followed.
+    fs::create_symlink(File("elsewhere.sqlite"), File("Planted.sqlite"));
+    EXPECT_EQ(store.OpenStore(File("Planted.sqlite")), ferulo::app::HistoryOpen::Unusable);
+    EXPECT_FALSE(fs::exists(File("elsewhere.sqlite")));
+}

@@ -31,6 +31,18 @@ protected:
     std::string dir_;
 };
 
+// Files are made under the umask most desktops use, whatever the test runner's is.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(old_); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t old_;
+};
+
 // A settings file in a fresh folder, written and read as bytes.
 class IniFileTest : public TempFolderTest {
 protected:

@@ -27,6 +27,40 @@ class InformationOptionsTest(FeruloTestCase):
                 self.assertEqual(done.stderr, b"")
                 self.assertFalse(os.path.exists(profile))
 
+    def test_information_that_cannot_be_written_ends_with_an_error(self):
+        cases = [  # option, how stdout is redirected
+            ("--version", "> /dev/full"),
+            ("--help", "> /dev/full"),
+            ("--version", ">&-"),
+        ]
+        for option, redirect in cases:
+            with self.subTest(option=option, redirect=redirect):
+                done = subprocess.run(["sh", "-c", 'exec "$0" "$1" %s' % redirect, FERULO_BIN, option],
+                                      env=self.env(), capture_output=True, timeout=10)
+                self.assertEqual(done.returncode, 1)
+                self.assertIn("標準出力に書き込めません", done.stderr.decode())
+
+    def test_start_without_a_display_says_so_and_ends(self):
+        cases = [  # environment beyond the display variables, which are all taken away
+            {},
+            {"DISPLAY": ":4242"},  # no server there
+            {"QT_QPA_PLATFORM": "xcb"},
+        ]
+        for extra in cases:
+            with self.subTest(env=extra):
+                env = {k: v for k, v in self.env().items()
+                       if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+                env.update(extra)
+                done = subprocess.run([FERULO_BIN, "--profile", self.profile, self.server.url("/page")],
+                                      env=env, capture_output=True, timeout=30)
+                self.assertEqual(done.returncode, 1)
+                self.assertIn("ディスプレイを開けませんでした", done.stderr.decode())
+                self.assertEqual(self.server.paths(), [])
+        # Nothing was left that keeps the next start from running.
+        p = self.start(self.server.url("/page"))
+        self.assertTrue(self.server.wait_loaded("/page"))
+        self.assertEqual(self.stop(p), 0)
+
     def test_version_does_not_reach_a_running_instance(self):
         first = self.start(self.server.url("/first"))
         self.assertTrue(self.server.wait_loaded("/first"))

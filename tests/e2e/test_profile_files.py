@@ -4,10 +4,11 @@ temporary files of a killed run."""
 import os
 import sqlite3
 import stat
+import subprocess
 import time
 import unittest
 
-from ferulo_e2e import FeruloTestCase, wait_until
+from ferulo_e2e import FERULO_BIN, FeruloTestCase, wait_until
 
 
 class ProfileFilesTest(FeruloTestCase):
@@ -100,6 +101,55 @@ class ProfileFilesTest(FeruloTestCase):
         self.assertIn(b"[bDoubleInstance]", ini)
         self.assertEqual(stat.S_IMODE(os.stat(os.path.join(repo, "Ferulo.ini")).st_mode), 0o644)
         self.assertEqual([n for n in os.listdir(repo)], ["Ferulo.ini"])
+
+    def test_profile_and_its_files_are_private_to_the_user(self):
+        """Another user must not read the history: the folder is 0700, every file in it 0600,
+        under the umask most desktops use, for a new folder and one an older version left open."""
+        cases = [  # profile folder before the start: None (not there) or its mode, with files
+            None,
+            0o755,
+        ]
+        for before in cases:
+            with self.subTest(before=before):
+                home = os.path.join(self.profile, "home%s" % before)
+                profile = os.path.join(home, ".local", "share", "Ferulo")
+                if before is not None:
+                    os.makedirs(profile)
+                    os.chmod(profile, before)
+                    db = sqlite3.connect(os.path.join(profile, "History.sqlite"))
+                    db.execute("PRAGMA journal_mode=WAL")
+                    db.execute("CREATE TABLE visits (id INTEGER PRIMARY KEY, url TEXT NOT NULL,"
+                               " title TEXT NOT NULL, visited_at INTEGER NOT NULL)")
+                    db.close()
+                    os.chmod(os.path.join(profile, "History.sqlite"), 0o644)
+                env = {k: v for k, v in self.env(HOME=home).items() if k not in ("XDG_DATA_HOME", "FERULO_HOME")}
+                path = "/visited%s" % before
+                # The default profile folder, as a desktop starts the program.
+                p = subprocess.Popen([FERULO_BIN, self.server.url(path)], env=env, umask=0o022,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                     start_new_session=True)
+                self.procs.append(p)
+                self.assertTrue(self.server.wait_loaded(path))
+                history = os.path.join(profile, "History.sqlite")
+
+                def visits():
+                    db = sqlite3.connect(history)
+                    try:
+                        return [r[0] for r in db.execute("SELECT url FROM visits")]
+                    finally:
+                        db.close()
+
+                self.assertTrue(wait_until(lambda: visits() == [self.server.url(path)]))
+                for name in (history, history + "-wal", history + "-shm"):
+                    self.assertEqual(stat.S_IMODE(os.stat(name).st_mode), 0o600, name)
+                self.assertEqual(self.stop(p), 0)
+
+                self.assertEqual(stat.S_IMODE(os.stat(profile).st_mode), 0o700)
+                for folder, _, names in os.walk(profile):
+                    for name in names:
+                        mode = os.lstat(os.path.join(folder, name)).st_mode
+                        if stat.S_ISREG(mode):
+                            self.assertEqual(stat.S_IMODE(mode), 0o600, os.path.join(folder, name))
 
 
 if __name__ == "__main__":

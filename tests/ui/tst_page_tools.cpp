@@ -100,16 +100,17 @@ private:
         return run(tab, QStringLiteral("document.body.innerHTML")).toString();
     }
     // An editor that logs its argument, keeps a copy of the file, waits and edits it.
-    void useEditor(double seconds) {
+    void useEditor(double seconds, const QString& firstStep = {}) {
         const QString path = work_->filePath("edit.sh");
         QFile script(path);
         QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\n"
-                                    "echo \"start $1\" >> '%1/log'\n"
-                                    "cp \"$1\" '%1/seen.htm'\n"
-                                    "sleep %2\n"
-                                    "sed -i 's/old text/new text/' \"$1\"\n"
-                                    "echo end >> '%1/log'\n")
+        script.write((QStringLiteral("#!/bin/sh\n"
+                                     "echo \"start $1\" >> '%1/log'\n") +
+                      firstStep +
+                      QStringLiteral("cp \"$1\" '%1/seen.htm'\n"
+                                     "sleep %2\n"
+                                     "sed -i 's/old text/new text/' \"$1\"\n"
+                                     "echo end >> '%1/log'\n"))
                          .arg(work_->path())
                          .arg(seconds)
                          .toUtf8());
@@ -314,6 +315,42 @@ private slots:
         QCOMPARE(ReadText(work_->filePath("seen.htm")), expected);
         QCOMPARE(ReadText(file), expected);  // it stays
         QVERIFY(boxTexts_.isEmpty());
+    }
+
+    // A link planted at the file's name (the profile may lie in a folder others can write)
+    // would have the page's text written over the file it names: the editor gets a new file.
+    void plantedLinksAreNeverWrittenThrough_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("page edit") << int(cmd::kPageEdit) << "/edit"
+                                   << "PageEdit00000001.htm" << kEditBody;
+        QTest::newRow("selection source") << int(cmd::kSelectionSource) << "/sel"
+                                          << "SelSource.htm"
+                                          << "<b>bold</b> and <i>it</i>";
+    }
+    void plantedLinksAreNeverWrittenThrough() {
+        QFETCH(int, command);
+        QFETCH(QString, page);
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        CChildFrame* tab = openLoaded(page);
+        QVERIFY(tab);
+        const QString victim = work_->filePath("victim");
+        QFile planted(victim);
+        QVERIFY(planted.open(QIODevice::WriteOnly));
+        planted.write("keep");
+        planted.close();
+        QVERIFY(QFile::link(victim, profileFile(name)));
+        useEditor(0, QStringLiteral("stat -c '%F %a' \"$1\" >> '%1/log'\n"));
+        if (command == cmd::kSelectionSource)
+            FERULO_TRY_VERIFY(!run(tab, kSelectAll.arg("window")).toString().isEmpty());
+        this->command(command)->trigger();
+        FERULO_TRY_VERIFY_WITH_TIMEOUT(log().contains("end"), 15000);
+        QCOMPARE(log().section('\n', 1, 1), QStringLiteral("regular file 600"));
+        QCOMPARE(ReadText(work_->filePath("seen.htm")), expected);
+        QCOMPARE(ReadText(victim), QStringLiteral("keep"));
     }
 
     void copyTextOnlyCopiesTheTrimmedText_data() {

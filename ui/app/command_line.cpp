@@ -1,9 +1,14 @@
 #include "ui/app/command_line.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace ferulo::ui {
 
@@ -73,16 +78,31 @@ QString ArgumentToUrl(const QString& argument, const QString& workingDir) {
     return QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded);
 }
 
-bool AnswerInformationOptions(const CommandLine& commandLine) {
-    if (commandLine.showHelp) {
-        std::fputs(kUsage, stdout);
-        return true;
+bool KeepStandardStreams() {
+    bool stdoutOpen = true;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        ::open("/dev/null", O_RDWR | O_NOCTTY);  // takes the lowest free number: this one
+        if (fd == STDOUT_FILENO)
+            stdoutOpen = false;
     }
-    if (commandLine.showVersion) {
-        std::fputs("Ferulo " FERULO_VERSION "\n", stdout);
-        return true;
+    return stdoutOpen;
+}
+
+std::optional<int> AnswerInformationOptions(const CommandLine& commandLine, bool stdoutOpen) {
+    if (!commandLine.showHelp && !commandLine.showVersion)
+        return std::nullopt;
+    int error = EBADF;
+    if (stdoutOpen) {
+        std::fputs(commandLine.showHelp ? kUsage : "Ferulo " FERULO_VERSION "\n", stdout);
+        // A full disk or a closed pipe must not pass for an answer that was given.
+        if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+            return 0;
+        error = errno;
     }
-    return false;
+    std::fprintf(stderr, "ferulo: 標準出力に書き込めません (%s)\n", std::strerror(error));
+    return 1;
 }
 
 }  // namespace ferulo::ui

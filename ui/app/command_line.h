@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace ferulo::ui {
 
@@ -17,8 +18,14 @@ struct CommandLine {
 
 CommandLine ParseCommandLine(const QStringList& argv);
 
-// Prints the version or the usage for --version or --help and returns true; false for a start.
-bool AnswerInformationOptions(const CommandLine& commandLine);
+// Puts /dev/null on each of stdin, stdout and stderr that the caller closed, so that no pipe or
+// socket made later takes its number and gets what is written there. False when stdout was
+// closed. Call it before anything opens a file.
+bool KeepStandardStreams();
+
+// Prints the usage for --help or the version for --version and returns the exit code: 1 when
+// the text could not be written (stdoutOpen false: the caller closed it). nullopt for a start.
+std::optional<int> AnswerInformationOptions(const CommandLine& commandLine, bool stdoutOpen);
 
 // A path to an existing file becomes a file URL (relative to workingDir); anything else is
 // returned unchanged.

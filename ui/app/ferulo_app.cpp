@@ -17,6 +17,7 @@
 #include "core/frame/tab_activation.h"
 #include "ui/app/application_icon.h"
 #include "ui/app/command_line.h"
+#include "ui/app/display_opening.h"
 #include "ui/app/exit_signals.h"
 #include "ui/app/main_window_root.h"
 #include "ui/app/nested_wait.h"
@@ -83,6 +84,7 @@ std::string CFeruloApp::path(const char* fileName) const {
 }
 
 int CFeruloApp::run(int& argc, char** argv) {
+    const bool stdoutOpen = KeepStandardStreams();
     // First of all: from here on an exit signal ends the start-up in order instead of killing it.
     ExitSignals::Catch();
     if (qEnvironmentVariableIsEmpty("FERULO_DEBUG")) {
@@ -96,8 +98,8 @@ int CFeruloApp::run(int& argc, char** argv) {
     for (int i = 0; i < argc; ++i)
         argvList.append(QString::fromLocal8Bit(argv[i]));
     const CommandLine commandLine = ParseCommandLine(argvList);
-    if (AnswerInformationOptions(commandLine))
-        return 0;
+    if (const std::optional<int> answered = AnswerInformationOptions(commandLine, stdoutOpen))
+        return *answered;
     executableDir_ = ExecutableFolder();
     profileDir_ = ResolveProfileFolder(commandLine.profileOption, executableDir_);
     PrepareProfileFolder(profileDir_, DeliveredDataFolder(executableDir_));
@@ -123,7 +125,9 @@ int CFeruloApp::run(int& argc, char** argv) {
         case StartRole::Interrupted:
             return 0;
         case StartRole::ProfileBusy: {
+            DisplayOpening opening;
             QApplication application(argc, argv);
+            opening.done();
             ShowProfileBusy(profileDir_, handOff);
             return 1;
         }
@@ -136,7 +140,9 @@ int CFeruloApp::run(int& argc, char** argv) {
     EngineProfile::PrepareProcess(PreferSoftwareRendering());
     for (const QString& flag : commandLine.engineArguments)
         AddEngineFlag(flag.toLocal8Bit().constData());
+    DisplayOpening opening;
     QApplication application(argc, argv);
+    opening.done();
     QApplication::setApplicationName(kTitle);
     QApplication::setWindowIcon(ApplicationIcon());  // every window and dialog from here on
     QApplication::setQuitOnLastWindowClosed(false);

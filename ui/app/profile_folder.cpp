@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "core/app/file_io.h"
+
 namespace ferulo::ui {
 
 QString ResolveProfileFolder(const QString& profileOption, const QString& executableDir) {
@@ -33,8 +35,9 @@ QString DeliveredDataFolder(const QString& executableDir) {
 }
 
 void PrepareProfileFolder(const QString& profileDir, const QString& deliveredDir) {
+    // History, cookies and sessions are nobody else's business.
+    app::MakePrivateFolder(QFile::encodeName(profileDir).toStdString());
     QDir profile;
-    profile.mkpath(profileDir);
     for (const char* sub : {"Favorite", "Res", "plugin"}) {
         profile.mkpath(profileDir + QLatin1Char('/') + QLatin1String(sub));
     }
@@ -48,9 +51,8 @@ void PrepareProfileFolder(const QString& profileDir, const QString& deliveredDir
             if (QFileInfo::exists(to))
                 continue;
             profile.mkpath(QFileInfo(to).absolutePath());
-            if (QFile::copy(from, to)) {
-                QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
-            }
+            if (QFile::copy(from, to))
+                QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         }
     }
 }

@@ -12,8 +12,9 @@ QString ResolveProfileFolder(const QString& profileOption, const QString& execut
 // The delivered pages and pictures: $FERULO_SHARE_DIR, else share/ferulo beside bin/.
 QString DeliveredDataFolder(const QString& executableDir);
 
-// Creates the profile folder and its Favorite, Res and plugin folders and copies in each
-// delivered file that is missing. Failures are silent: an unwritable profile still starts.
+// Creates the profile folder, or takes an existing one of the user's, as private to the user
+// (0700), then its Favorite, Res and plugin folders, and copies in each delivered file that is
+// missing (0600). Failures are silent: an unwritable profile still starts.
 void PrepareProfileFolder(const QString& profileDir, const QString& deliveredDir);
 
 }  // namespace ferulo::ui

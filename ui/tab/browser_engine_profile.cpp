@@ -13,6 +13,7 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 
+#include "core/app/file_io.h"
 #include "ui/app/rendering.h"
 #include "ui/tab/download_placement.h"
 
@@ -25,6 +26,7 @@ QString g_engineAgent;
 std::function<void(const QString&)> g_homePageStore;
 
 constexpr char kFavoriteScheme[] = "fr-fava";
+const QString kVisitedLinksFile = QStringLiteral("Visited Links");
 
 // Links of the favorites pages use this scheme; the tab's navigation policy acts on them, so a
 // request that gets this far loads nothing.
@@ -60,9 +62,16 @@ void EngineProfile::PrepareProcess(bool softwareRendering) {
 void EngineProfile::Init(const QString& storageDir) {
     if (g_profile)
         return;
+    const QString storage = QDir(storageDir).filePath(QStringLiteral("storage"));
+    // The engine makes its table of visited links with the umask's modes, readable by everyone,
+    // and later rewrites it in place: made private first, it stays so.
+    for (const QString& folder : {storageDir, storage})
+        app::MakePrivateFolder(QFile::encodeName(folder).toStdString());
+    app::MakePrivateFile(
+        QFile::encodeName(QDir(storage).filePath(kVisitedLinksFile)).toStdString());
     g_profile = new QWebEngineProfile(QStringLiteral("Ferulo"));
     g_engineAgent = g_profile->httpUserAgent();
-    g_profile->setPersistentStoragePath(QDir(storageDir).filePath(QStringLiteral("storage")));
+    g_profile->setPersistentStoragePath(storage);
     g_profile->setCachePath(QDir(storageDir).filePath(QStringLiteral("cache")));
     g_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
     g_profile->setHttpAcceptLanguage(QStringLiteral("ja,en;q=0.8"));
@@ -142,7 +151,7 @@ void EngineProfile::RemoveStoredData(const QString& storageDir, bool cache, bool
         QFile::remove(storage.filePath(QStringLiteral("Cookies-journal")));
     }
     if (visitedLinks)
-        QFile::remove(storage.filePath(QStringLiteral("Visited Links")));
+        QFile::remove(storage.filePath(kVisitedLinksFile));
 }
 
 }  // namespace ferulo::ui

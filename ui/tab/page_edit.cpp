@@ -72,7 +72,7 @@ void PageEdit::writeFile(const QVariant& body) {
         end();
         return;
     }
-    if (!app::WriteFileAtomically(file_.toStdString(), html.toUtf8().toStdString())) {
+    if (!app::WriteNewPrivateFile(file_.toStdString(), html.toUtf8().toStdString())) {
         end();
         return;
     }

@@ -78,7 +78,7 @@ void PageTools::showSelectionSource() {
                 return;
             const QString file =
                 self->context_.window.profileFile(QString::fromUtf8(kSelectionFile));
-            if (!app::WriteFileAtomically(file.toStdString(), html.toUtf8().toStdString()))
+            if (!app::WriteNewPrivateFile(file.toStdString(), html.toUtf8().toStdString()))
                 return;
             QWidget* window = &self->context_.window;
             FindEditor(QString::fromStdString(self->context_.settings.ViewSourceEditor), file, self,

@@ -4,7 +4,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "support/engine_test_env.h"
 #include "support/event_wait.h"
@@ -235,6 +237,33 @@ private slots:
         QVERIFY(ferulo::test::WaitUntil([&] { return catcher.adopted != nullptr; }, 10000));
         QCOMPARE(catcher.url.toString(),
                  QStringLiteral("view-source:") + server_.url("/a").toString());
+    }
+
+    void aPageOpensTwentyWindowsByItselfAndItsWindowsShareThem() {
+        // Every window it gets opens 300 more, as a popup storm does.
+        const QByteArray storm =
+            "<html><body><script>for (let i = 0; i < 300; i++) window.open('/storm?' + i);"
+            "</script></body></html>";
+        server_.route("/storm", storm);
+        std::vector<std::unique_ptr<BrowserEngine>> opened;
+        std::function<void(BrowserEngine*)> adoptAll = [&](BrowserEngine* engine) {
+            connect(engine, &BrowserEngine::newWindowRequested, this,
+                    [&](NewWindowRequest& request) {
+                        opened.push_back(std::make_unique<BrowserEngine>());
+                        adoptAll(opened.back().get());
+                        request.openIn(opened.back().get());
+                    });
+        };
+        BrowserEngine opener;
+        adoptAll(&opener);
+        QSignalSpy refused(&opener, &BrowserEngine::popupsRefused);
+        QSignalSpy done(&opener, &BrowserEngine::documentComplete);
+        opener.Navigate2(server_.url("/storm").toString());
+        QVERIFY(done.wait(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(!refused.isEmpty() && refused.last().at(0).toInt() == 280, 15000);
+        QTest::qWait(1500);  // the opened windows' own storms
+        QCOMPARE(int(opened.size()), 20);
+        opened.clear();
     }
 
     void cleanupTestCase() {

@@ -194,16 +194,25 @@ bool NewWindowRequest::userInitiated() const {
 
 void NewWindowRequest::openIn(BrowserEngine* engine) {
     engine->navigated_ = true;
+    if (!userInitiated()) {
+        engine->popupBudget_ = openerBudget_;
+        engine->budgetInherited_ = true;
+    }
     request_.openIn(engine->page_);
 }
 
-BrowserEngine::BrowserEngine(QWidget* parent) : QObject(parent) {
+BrowserEngine::BrowserEngine(QWidget* parent)
+    : QObject(parent), popupBudget_(std::make_shared<tab::PopupBudget>()) {
     view_ = new EngineView(this, parent);
     page_ = new EnginePage(this, view_);
     page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     view_->setPage(page_);
 
     connect(page_, &QWebEnginePage::loadStarted, this, [this] {
+        // Each load of the page's own may open its share of windows again; a window it opened
+        // by itself keeps spending its opener's.
+        if (!budgetInherited_)
+            popupBudget_ = std::make_shared<tab::PopupBudget>();
         navigated_ = true;
         busy_ = true;
         progress_ = 0;
@@ -228,7 +237,12 @@ BrowserEngine::BrowserEngine(QWidget* parent) : QObject(parent) {
     connect(page_, &QWebEnginePage::windowCloseRequested, this, &BrowserEngine::windowClosing);
     connect(page_, &QWebEnginePage::newWindowRequested, this,
             [this](QWebEngineNewWindowRequest& request) {
-                NewWindowRequest wrapped(request);
+                // Ignoring the request opens nothing.
+                if (!popupBudget_->spend(request.isUserInitiated())) {
+                    emit popupsRefused(popupBudget_->refused());
+                    return;
+                }
+                NewWindowRequest wrapped(request, popupBudget_);
                 emit newWindowRequested(wrapped);
             });
     connect(page_, &QWebEnginePage::iconChanged, this, &BrowserEngine::iconChanged);

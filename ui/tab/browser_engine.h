@@ -10,7 +10,9 @@
 #include <QVariant>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+#include "core/tab/popup_budget.h"
 #include "core/tab/tab_lifecycle.h"
 
 class QWidget;
@@ -45,7 +47,9 @@ struct NavigationRequest {
 class NewWindowRequest {
 public:
     enum class Destination { ForegroundTab, BackgroundTab, Window, Dialog };
-    explicit NewWindowRequest(QWebEngineNewWindowRequest& request) : request_(request) {}
+    NewWindowRequest(QWebEngineNewWindowRequest& request,
+                     std::shared_ptr<tab::PopupBudget> openerBudget)
+        : request_(request), openerBudget_(std::move(openerBudget)) {}
     QUrl url() const;
     Destination destination() const;
     bool userInitiated() const;
@@ -53,6 +57,8 @@ public:
 
 private:
     QWebEngineNewWindowRequest& request_;
+    // A window the page opened by itself spends its opener's budget, so a chain of them is bound.
+    std::shared_ptr<tab::PopupBudget> openerBudget_;
 };
 
 class BrowserEngine : public QObject {
@@ -176,6 +182,8 @@ signals:
     void iconChanged(const QIcon& icon);
     void lifecycleChanged();
     void playsSoundChanged(bool playing);
+    // The page asked for more windows than it may open by itself since it loaded.
+    void popupsRefused(int count);
 
 private:
     friend class EnginePage;
@@ -191,6 +199,8 @@ private:
     int progress_ = 100;
     bool canGoBack_ = false;
     bool canGoForward_ = false;
+    std::shared_ptr<tab::PopupBudget> popupBudget_;
+    bool budgetInherited_ = false;
 };
 
 }  // namespace ferulo::ui

@@ -65,6 +65,9 @@ CFeruloView::CFeruloView(const TabEnvironment& environment, const CFeruloView* o
     });
     connect(engine_, &BrowserEngine::selectionMenuRequested, this,
             &CFeruloView::selectionMenuRequested);
+    connect(engine_, &BrowserEngine::popupsRefused, this, [this](int count) {
+        emit statusTextChanged(QStringLiteral("ポップアップを %1 件止めました").arg(count));
+    });
     engine_->beforeNavigate = [this](const NavigationRequest& request) {
         return allowNavigation(request);
     };

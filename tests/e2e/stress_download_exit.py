@@ -1,4 +1,9 @@
-"""An exit while a page's downloads wait for the save dialog, or are just being set up."""
+"""An exit while a page's downloads wait for the save dialog, or are just being set up.
+
+Not part of the suite: under load the engine still crashes now and then while it tears down with
+downloads in flight (about one exit in a hundred here). Run it by hand with FERULO_BIN set:
+    python3 -m unittest -v stress_download_exit
+"""
 
 import os
 import time

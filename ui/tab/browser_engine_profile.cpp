@@ -82,10 +82,6 @@ void EngineProfile::Init(const QString& storageDir) {
                      &DownloadPlacement::take);
 }
 
-DownloadPlacement* EngineProfile::Downloads() {
-    return g_downloads;
-}
-
 void EngineProfile::StopAskingAboutDownloads() {
     if (g_downloads)
         g_downloads->stop();

@@ -16,8 +16,6 @@ public:
 
     // Creates the persistent profile with its storage below `storageDir`.
     static void Init(const QString& storageDir);
-    // Where the profile's downloads are placed; null before Init.
-    static class DownloadPlacement* Downloads();
     // From the start of the exit: no save dialog, and no download starts.
     static void StopAskingAboutDownloads();
     // Cancels the downloads under way and waits for the engine to settle them; not from inside an

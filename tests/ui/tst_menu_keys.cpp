@@ -111,11 +111,7 @@ private:
 
     QString url(const QString& path) const { return server_.url(path).toString(); }
     CChildFrame* openLoaded(const QString& path) {
-        CChildFrame* tab = frame_->tabHost()->OpenUrlInNewTab(url(path), 0);
-        if (!ferulo::test::WaitUntil(
-                [&] { return tab->view()->state().url == url(path).toStdString(); }))
-            return nullptr;
-        return tab;
+        return ferulo::test::OpenTabAt(frame_, url(path));
     }
     // Presses `keys` as a user does, with the focus in the window's tab area. The window must be
     // the active one: a closed box hands the activation back only later.

@@ -140,6 +140,13 @@ private:
         return QStringLiteral("http://origin.test:%1/page").arg(origin_.port());
     }
     QByteArray proxiedPath() const { return pageUrl().toUtf8(); }
+    // The relay sends to the first proxy, and origin.test directly; returns its port.
+    quint16 routeToFirst(ferulo::ui::ProxyRelay& relay) {
+        ferulo::frame::ProxyServer upstream;
+        upstream.host = "127.0.0.1";
+        upstream.port = first_.port();
+        return relay.route(upstream, ferulo::frame::ProxyBypassList("127.0.0.2"));
+    }
     QString proxyIni() const { return profile_->filePath(QStringLiteral("Proxy.ini")); }
 
     void writeProxyIni(const QString& text) {
@@ -409,10 +416,7 @@ private slots:
         QFETCH(QByteArray, head);
         QFETCH(QByteArray, login);
         ferulo::ui::ProxyRelay relay;
-        ferulo::frame::ProxyServer upstream;
-        upstream.host = "127.0.0.1";
-        upstream.port = first_.port();
-        const quint16 port = relay.route(upstream, ferulo::frame::ProxyBypassList("127.0.0.2"));
+        const quint16 port = routeToFirst(relay);
         QVERIFY(port != 0);
         origin_.clearRequests();
         first_.clearRequests();
@@ -438,10 +442,7 @@ private slots:
     void aClientWithoutAWholeHeadIsClosed() {
         QFETCH(int, everyMs);
         ferulo::ui::ProxyRelay relay;
-        ferulo::frame::ProxyServer upstream;
-        upstream.host = "127.0.0.1";
-        upstream.port = first_.port();
-        const quint16 port = relay.route(upstream, ferulo::frame::ProxyBypassList("127.0.0.2"));
+        const quint16 port = routeToFirst(relay);
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, port);
         QVERIFY(socket.waitForConnected(5000));

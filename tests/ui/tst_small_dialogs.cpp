@@ -94,11 +94,7 @@ private:
     QString url(const QString& path) const { return server_.url(path).toString(); }
     void trigger(int id) { ferulo::test::FindAction(frame_, id)->trigger(); }
     CChildFrame* openLoaded(const QString& path) {
-        CChildFrame* tab = frame_->tabHost()->OpenUrlInNewTab(url(path), 0);
-        if (!ferulo::test::WaitUntil(
-                [&] { return tab->view()->state().url == url(path).toStdString(); }))
-            return nullptr;
-        return tab;
+        return ferulo::test::OpenTabAt(frame_, url(path));
     }
 
 private slots:

@@ -4,8 +4,12 @@
 #include <QTest>
 
 #include "core/app/app_settings.h"
+#include "support/event_wait.h"
 #include "ui/app/main_window_root.h"
 #include "ui/frame/main_frame.h"
+#include "ui/tab/child_frame.h"
+#include "ui/tab/ferulo_view.h"
+#include "ui/tab/tab_host.h"
 
 namespace ferulo::test {
 
@@ -20,6 +24,13 @@ ui::CMainFrame* OpenTestMainFrame(app::AppSettings& settings, const QString& pro
         return nullptr;
     }
     return frame;
+}
+
+ui::CChildFrame* OpenTabAt(ui::CMainFrame* frame, const QString& url) {
+    ui::CChildFrame* tab = frame->tabHost()->OpenUrlInNewTab(url, 0);
+    if (!tab || !WaitUntil([&] { return tab->view()->state().url == url.toStdString(); }))
+        return nullptr;
+    return tab;
 }
 
 QAction* FindAction(const ui::CMainFrame* frame, int commandId) {
